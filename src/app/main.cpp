@@ -1,0 +1,25 @@
+// The desktop application: the main window over the database of the folder
+// the executable stands in.
+#include <QApplication>
+#include <QMessageBox>
+
+#include "mainwindow/main_window.h"
+#include "store/app_state.h"
+#include "ui/prompter.h"
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Qarnet"));
+    qarnet::AppState state(QCoreApplication::applicationDirPath());
+    qarnet::MessageBoxPrompter prompter(nullptr);
+    QString error;
+    if (!state.db.open(state.databasePath(), &error)) {
+        prompter.information(error);
+        return 1;
+    }
+    qarnet::MainWindow window(state, prompter);
+    prompter.setParent(&window);
+    window.show();
+    return app.exec();
+}

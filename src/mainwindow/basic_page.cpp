@@ -1,0 +1,460 @@
+#include "basic_page.h"
+
+#include <QDir>
+#include <QEvent>
+#include <QFile>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QImageReader>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QSqlQuery>
+
+#include "basic_fields.h"
+#include "pinyin_initials.h"
+#include "store/app_state.h"
+#include "store/text_helpers.h"
+#include "ui/code_list.h"
+#include "ui/edit_state.h"
+#include "ui/prompter.h"
+#include "unit_chooser.h"
+
+namespace qarnet {
+
+namespace {
+
+// Lists of page 0 in the order they are filled; the first decides whether
+// the page's lists still need filling.
+const char* const kListFillOrder[] = {
+    "comA01F98", "comA0104", "comA0117", "comA0111", "comA0114", "comA01F02A",
+    "comA01F18", "comA0127", "comA0131", "comA01F11", "comA01F03", "comA01F17",
+    "comA01F16", "comA0141D", "comA0141A", "comA0141B", "comA0141C", "comA0158",
+};
+
+// Rows of the form: each cell is a caption input followed by the inputs that
+// share its place (a region list and its detail box, a box and its button).
+struct Cell {
+    std::vector<const char*> inputs;
+};
+const std::vector<std::vector<Cell>>& formRows()
+{
+    static const std::vector<std::vector<Cell>> rows = {
+        {{{"txtA0101", "txtA0102"}}, {{"comA0104"}}, {{"txtA0107"}}},
+        {{{"comA0117"}}, {{"comA0111", "txtA0112"}}, {{"comA0114", "txtA0115"}}},
+        {{{"comA01F02A", "txtA01F02B"}}, {{"comA0127"}}, {{"comA0131"}}},
+        {{{"Combo1"}}, {{"txtA0184"}}, {{"txtA01F01"}}},
+        {{{"comA0141A", "txtA0144"}}, {{"comA0141B", "txtA0144A"}}, {{"comA0141C", "txtA0144B"}}},
+        {{{"comA0141D"}}, {{"txtA0134"}}, {{"comA01F11"}}},
+        {{{"txtA0157"}}, {{"txtA01F15", "cmdSelect"}}, {{"txtA01F99"}}},
+        {{{"comA01F16"}}, {{"comA01F17"}}, {{"comA01F18"}}},
+        {{{"comA01F03"}}, {{"txtA01F22"}}, {{"txtA01F25"}}},
+        {{{"comA0158"}}, {{"txtA0158A"}}, {{"comA01F98"}}},
+        {{{"comA0159"}}, {{"txtA0159a"}}, {{"txtA0159b"}}},
+        {{{"txtA01F24"}}, {{"txtA01F27"}}, {{"txtA01F06"}}},
+        {{{"txtA01F28"}}, {{"txtA01F29"}}, {{"txtA0188"}}},
+        {{{"txtA01F14"}}},
+    };
+    return rows;
+}
+
+bool isPostDoctoralBox(const QString& name)
+{
+    return name == QLatin1String("txtA0159a") || name == QLatin1String("txtA0159b");
+}
+
+void setBoxColour(QLineEdit* box, const QColor& colour)
+{
+    QPalette palette = box->palette();
+    palette.setColor(QPalette::Base, colour);
+    box->setPalette(palette);
+}
+
+}  // namespace
+
+BasicPage::BasicPage(AppState& state, EditState& edit, Prompter& prompter, QWidget* parent)
+    : QObject(parent), m_state(state), m_edit(edit), m_prompter(prompter), m_widget(new QWidget(parent))
+{
+    buildWidgets();
+}
+
+void BasicPage::buildWidgets()
+{
+    for (const BasicField& field : basicFields()) {
+        const QString name = QLatin1String(field.input);
+        if (field.kind == InputKind::Text) {
+            auto* box = new QLineEdit(m_widget);
+            box->setObjectName(name);
+            if (field.maxLength > 0)
+                box->setMaxLength(field.maxLength);
+            m_texts.insert(name, box);
+        } else {
+            auto* list = new CodeList(m_widget);
+            list->setObjectName(name);
+            m_lists.insert(name, list);
+        }
+    }
+    m_identityKind = new CodeList(m_widget);
+    m_identityKind->setObjectName(QStringLiteral("Combo1"));
+    m_selectUnit = new QPushButton(QStringLiteral("选择"), m_widget);
+    m_selectUnit->setObjectName(QStringLiteral("cmdSelect"));
+    m_selectUnit->setAutoDefault(false);
+    connect(m_selectUnit, &QPushButton::clicked, this, &BasicPage::openUnitChooser);
+
+    auto* grid = new QGridLayout;
+    grid->setHorizontalSpacing(6);
+    grid->setVerticalSpacing(5);
+    int row = 0;
+    QWidget* previous = nullptr;
+    auto chain = [&previous](QWidget* next) {
+        if (previous)
+            QWidget::setTabOrder(previous, next);
+        previous = next;
+    };
+    for (const auto& cells : formRows()) {
+        int column = 0;
+        for (const Cell& cell : cells) {
+            const QString first = QLatin1String(cell.inputs.front());
+            QString caption;
+            if (first == QLatin1String("Combo1"))
+                caption = QStringLiteral("证件类型");
+            else if (const BasicField* field = basicField(first))
+                caption = QString::fromUtf8(field->caption);
+            auto* label = new QLabel(caption, m_widget);
+            label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            auto* place = new QHBoxLayout;
+            place->setSpacing(3);
+            for (const char* input : cell.inputs) {
+                QWidget* widget = m_widget->findChild<QWidget*>(QLatin1String(input));
+                place->addWidget(widget, QLatin1String(input) == QLatin1String("txtA0102")
+                                         || QLatin1String(input) == QLatin1String("cmdSelect") ? 0 : 1);
+                chain(widget);
+            }
+            if (QWidget* buddy = m_widget->findChild<QWidget*>(first))
+                label->setBuddy(buddy);
+            grid->addLayout(place, row, column * 2 + 1);
+            grid->addWidget(label, row, column * 2);
+            ++column;
+        }
+        ++row;
+    }
+    m_texts.value(QStringLiteral("txtA0102"))->setMaximumWidth(80);
+    m_texts.value(QStringLiteral("txtA0102"))->setToolTip(QStringLiteral("姓名拼音首字母"));
+    for (int c = 1; c < 6; c += 2)
+        grid->setColumnStretch(c, 1);
+
+    m_photo = new QLabel(m_widget);
+    m_photo->setObjectName(QStringLiteral("Image1"));
+    m_photo->setFixedSize(132, 170);
+    m_photo->setFrameShape(QFrame::Box);
+    m_photo->setAlignment(Qt::AlignCenter);
+    m_photo->setScaledContents(true);
+    m_photo->setToolTip(QStringLiteral("右键单击导入专家照片"));
+    m_photo->installEventFilter(this);
+    m_photoMenu = new QMenu(QStringLiteral("mnuImage"), m_widget);
+    m_photoMenu->setObjectName(QStringLiteral("mnuImage"));
+    QAction* importImage = m_photoMenu->addAction(QStringLiteral("导入专家照片"));
+    importImage->setObjectName(QStringLiteral("mnuImportImg"));
+    connect(importImage, &QAction::triggered, this, &BasicPage::importPhoto);
+
+    auto* photoColumn = new QVBoxLayout;
+    photoColumn->addWidget(m_photo);
+    auto* photoHint = new QLabel(QStringLiteral("照片"), m_widget);
+    photoHint->setAlignment(Qt::AlignCenter);
+    photoColumn->addWidget(photoHint);
+    photoColumn->addStretch(1);
+
+    auto* outer = new QHBoxLayout(m_widget);
+    outer->addLayout(grid, 1);
+    outer->addSpacing(8);
+    outer->addLayout(photoColumn);
+
+    // Leaving the name fills the initials; leaving the department copies it
+    // to the filling unit.
+    m_texts.value(QStringLiteral("txtA0101"))->installEventFilter(this);
+    m_texts.value(QStringLiteral("txtA01F15"))->installEventFilter(this);
+
+    CodeList* category = m_lists.value(QStringLiteral("comA01F03"));
+    connect(category, &QComboBox::activated, this, [this, category](int) {
+        m_texts.value(QStringLiteral("txtA01F22"))->setText(textOf(category->currentText()));
+    });
+    CodeList* postDoctoral = m_lists.value(QStringLiteral("comA0159"));
+    connect(postDoctoral, &QComboBox::activated, this, [this, postDoctoral](int) {
+        if (postDoctoral->currentText() != QLatin1String("是"))
+            return;
+        for (const char* name : {"txtA0159a", "txtA0159b"}) {
+            QLineEdit* box = m_texts.value(QLatin1String(name));
+            box->setReadOnly(false);
+            setBoxColour(box, Qt::white);
+        }
+    });
+    m_identityKind->setItems({QStringLiteral("居民身份证"), QStringLiteral("护照"), QStringLiteral("其他")});
+}
+
+bool BasicPage::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusOut) {
+        if (watched == m_texts.value(QStringLiteral("txtA0101"))) {
+            m_texts.value(QStringLiteral("txtA0102"))
+                ->setText(initialsOf(m_texts.value(QStringLiteral("txtA0101"))->text()));
+        } else if (watched == m_texts.value(QStringLiteral("txtA01F15"))) {
+            m_texts.value(QStringLiteral("txtA01F99"))->setText(m_texts.value(QStringLiteral("txtA01F15"))->text());
+        }
+    } else if (watched == m_photo && event->type() == QEvent::MouseButtonPress) {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::RightButton) {
+            m_photoMenu->popup(mouse->globalPosition().toPoint());
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void BasicPage::clear()
+{
+    for (auto it = m_texts.begin(); it != m_texts.end(); ++it)
+        it.value()->clear();
+    for (auto it = m_lists.begin(); it != m_lists.end(); ++it)
+        it.value()->setShownText(QString());
+    const QString today = todayText();
+    m_texts.value(QStringLiteral("txtA0188"))->setText(today);
+    m_texts.value(QStringLiteral("txtA01F14"))->setText(today);
+    m_photo->clear();
+    m_edit.photoPath.clear();
+}
+
+void BasicPage::lockPage(bool locked)
+{
+    for (auto it = m_texts.begin(); it != m_texts.end(); ++it) {
+        if (isPostDoctoralBox(it.key()))
+            continue;
+        it.value()->setReadOnly(locked);
+    }
+    for (auto it = m_lists.begin(); it != m_lists.end(); ++it)
+        it.value()->setLocked(locked);
+    m_selectUnit->setEnabled(!locked);
+    // The post-doctoral boxes open only when "是" is chosen.
+    for (const char* name : {"txtA0159a", "txtA0159b"}) {
+        QLineEdit* box = m_texts.value(QLatin1String(name));
+        box->setReadOnly(true);
+        setBoxColour(box, QColor(Qt::yellow));
+    }
+}
+
+bool BasicPage::listsNeedFilling() const
+{
+    return m_lists.value(QStringLiteral("comA01F98"))->count() == 0;
+}
+
+void BasicPage::fillLists()
+{
+    for (const char* name : kListFillOrder) {
+        const BasicField* field = basicField(QLatin1String(name));
+        getcom(m_state.db, m_lists.value(QLatin1String(name)), QLatin1String(field->source),
+               QLatin1String(field->codeSet));
+    }
+    m_lists.value(QStringLiteral("comA0159"))->setItems({QStringLiteral("是"), QStringLiteral("否")});
+}
+
+QString BasicPage::tempPhotoPath() const
+{
+    return m_state.path(QStringLiteral("pictemp.jpg"));
+}
+
+void BasicPage::showZjA01()
+{
+    QString columns;
+    for (const BasicField& field : basicFields())
+        columns += (columns.isEmpty() ? QString() : QStringLiteral(", ")) + QLatin1String(field.column);
+    QSqlQuery row = m_state.db.select(QStringLiteral("select %1 from zja01 where A0100 = ?").arg(columns),
+                                      {m_state.currentExpertKey});
+    if (row.isActive() && row.next()) {
+        m_edit.recordSelected = true;
+        int index = 0;
+        for (const BasicField& field : basicFields()) {
+            const QVariant value = row.value(index++);
+            const QString name = QLatin1String(field.input);
+            if (field.kind == InputKind::Text) {
+                if (name != QLatin1String("txtA01F22"))
+                    m_texts.value(name)->setText(value.toString());
+            } else if (field.onInsert == Take::ShownText) {
+                m_lists.value(name)->setShownText(value.toString());
+            } else {
+                selectByCode(m_lists.value(name), value);
+            }
+        }
+        // The category's text follows its list, whose choice would overwrite it.
+        index = 0;
+        for (const BasicField& field : basicFields()) {
+            if (QLatin1String(field.input) == QLatin1String("txtA01F22"))
+                m_texts.value(QStringLiteral("txtA01F22"))->setText(row.value(index).toString());
+            ++index;
+        }
+        m_state.currentExpertName = m_texts.value(QStringLiteral("txtA0101"))->text();
+    } else {
+        for (auto it = m_texts.begin(); it != m_texts.end(); ++it)
+            it.value()->clear();
+        for (auto it = m_lists.begin(); it != m_lists.end(); ++it)
+            it.value()->setShownText(QString());
+    }
+
+    // The stored photo is written to pictemp.jpg and shown from there.
+    const QString temp = tempPhotoPath();
+    QFile::remove(temp);
+    QSqlQuery photo = m_state.db.select(QStringLiteral("select A4804 from zja48 where A4800 = ?"),
+                                        {m_state.currentExpertKey});
+    while (photo.isActive() && photo.next()) {
+        const QVariant bytes = photo.value(0);
+        if (bytes.isNull())
+            break;
+        QFile file(temp);
+        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            file.write(bytes.toByteArray());
+    }
+    showPhotoFile(QFile::exists(temp) ? temp : QString());
+}
+
+void BasicPage::showPhotoFile(const QString& path)
+{
+    if (path.isEmpty()) {
+        m_photo->clear();
+        return;
+    }
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    const QImage image = reader.read();
+    if (image.isNull())
+        m_photo->clear();
+    else
+        m_photo->setPixmap(QPixmap::fromImage(image));
+}
+
+QVariantList BasicPage::columnValues(bool forInsert) const
+{
+    QVariantList values;
+    for (const BasicField& field : basicFields()) {
+        const QString name = QLatin1String(field.input);
+        const QString shown = field.kind == InputKind::Text ? m_texts.value(name)->text()
+                                                            : m_lists.value(name)->currentText();
+        QString value;
+        switch (forInsert ? field.onInsert : field.onUpdate) {
+        case Take::Stripped: value = stripText(shown); break;
+        case Take::AsTyped: value = shown; break;
+        case Take::Code: value = codeOf(shown); break;
+        case Take::CodeThenStripped: value = stripText(codeOf(shown)); break;
+        case Take::ShownText: value = shown; break;
+        case Take::TrimmedThenStripped: value = stripText(shown.trimmed()); break;
+        }
+        values << value;
+    }
+    return values;
+}
+
+SaveOutcome BasicPage::insZjA01()
+{
+    const QString name = stripText(m_texts.value(QStringLiteral("txtA0101"))->text());
+    const QVariant namesakes = m_state.db.scalar(QStringLiteral("select count(*) from zja01 where A0101 = ?"), {name});
+    if (namesakes.toLongLong() > 0
+        && !m_prompter.question(QStringLiteral("系统中已经存在具有相同姓名的专家，是否继续？")))
+        return SaveOutcome::Declined;
+    if (m_state.currentExpertKey != 0)
+        return upZjA01() ? SaveOutcome::Saved : SaveOutcome::Failed;
+
+    QStringList columns;
+    QStringList marks;
+    for (const BasicField& field : basicFields()) {
+        columns << QLatin1String(field.column);
+        marks << QStringLiteral("?");
+    }
+    QSqlQuery insert = m_state.db.select(
+        QStringLiteral("insert into zja01 (%1) values (%2)").arg(columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
+        columnValues(true));
+    if (!insert.isActive()) {
+        m_prompter.information(QStringLiteral("保存基本信息失败：%1").arg(m_state.db.lastError()));
+        return SaveOutcome::Failed;
+    }
+    // The key of the row just inserted, not that of an older namesake.
+    m_state.currentExpertKey = insert.lastInsertId().toLongLong();
+    m_state.currentExpertName = name;
+    if (!m_edit.photoPath.isEmpty())
+        storePhoto(true);
+    return SaveOutcome::Saved;
+}
+
+bool BasicPage::upZjA01()
+{
+    QStringList assignments;
+    for (const BasicField& field : basicFields())
+        assignments << QLatin1String(field.column) + QStringLiteral(" = ?");
+    QVariantList values = columnValues(false);
+    values << m_state.currentExpertKey;
+    if (!m_state.db.exec(QStringLiteral("update zja01 set %1 where A0100 = ?").arg(assignments.join(QStringLiteral(", "))),
+                         values)) {
+        m_prompter.information(QStringLiteral("保存基本信息失败：%1").arg(m_state.db.lastError()));
+        return false;
+    }
+    if (!m_edit.photoPath.isEmpty())
+        storePhoto(false);
+    showZjA01();
+    return true;
+}
+
+bool BasicPage::storePhoto(bool addOnly)
+{
+    QFile file(m_edit.photoPath);
+    if (!file.open(QIODevice::ReadOnly)) {
+        m_prompter.information(QStringLiteral("无法读取照片文件 %1，照片没有保存。")
+                                   .arg(QDir::toNativeSeparators(m_edit.photoPath)));
+        m_edit.photoPath.clear();
+        return false;
+    }
+    const QByteArray bytes = file.readAll();
+    const qint64 key = m_state.currentExpertKey;
+    bool ok;
+    const QVariant existing = addOnly ? QVariant()
+        : m_state.db.scalar(QStringLiteral("select rowid from zja48 where A4800 = ? order by rowid limit 1"), {key});
+    if (existing.isValid() && !existing.isNull()) {
+        ok = m_state.db.exec(QStringLiteral("update zja48 set A4804 = ?, A4827 = ? where rowid = ?"),
+                             {bytes, double(bytes.size()), existing});
+    } else {
+        ok = m_state.db.exec(QStringLiteral("insert into zja48 (A4800, A4804, A4807, A4827) values (?, ?, ?, ?)"),
+                             {key, bytes, QStringLiteral("1"), double(bytes.size())});
+    }
+    if (!ok)
+        m_prompter.information(QStringLiteral("保存照片失败：%1").arg(m_state.db.lastError()));
+    m_edit.photoPath.clear();
+    if (addOnly)
+        showPhotoFile(QString());
+    return ok;
+}
+
+void BasicPage::importPhoto()
+{
+    const QString path = m_prompter.openFile(QStringLiteral("导入专家照片"),
+                                             QStringLiteral("jpg 文件 (*.jpg *.JPG *.jpeg *.JPEG *.Jpg)"));
+    if (path.isEmpty())
+        return;
+    QImageReader reader(path);
+    const QImage image = reader.read();
+    if (image.isNull()) {
+        m_prompter.information(QStringLiteral("文件 %1 不是可以读取的图片，照片没有导入。")
+                                   .arg(QDir::toNativeSeparators(path)));
+        return;
+    }
+    m_edit.photoPath = path;
+    m_photo->setPixmap(QPixmap::fromImage(image));
+}
+
+void BasicPage::openUnitChooser()
+{
+    UnitChooser chooser(m_state, m_prompter, m_widget->window());
+    if (chooser.exec() == QDialog::Accepted) {
+        m_texts.value(QStringLiteral("txtA01F15"))->setText(chooser.chosenUnit());
+        m_texts.value(QStringLiteral("txtA01F99"))->setText(chooser.chosenUnit());
+    }
+}
+
+}  // namespace qarnet

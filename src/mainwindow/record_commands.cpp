@@ -1,0 +1,189 @@
+// The five record commands of the main window: Add, Modify, Save, Cancel and
+// Delete, for menu and toolbar alike, on the page shown.
+#include <QLineEdit>
+
+#include "basic_page.h"
+#include "main_window.h"
+#include "store/app_state.h"
+#include "ui/field_access.h"
+#include "ui/prompter.h"
+#include "validation/page_validation.h"
+
+namespace qarnet {
+
+namespace {
+
+const QString kNoExpert = QStringLiteral(
+    "专家基本信息为空,请先录入专家基本信息或通过信息查询选定专家后,进行其它操作");
+
+// The tables of an expert's record with the column that holds the expert.
+const char* const kExpertTables[16][2] = {
+    {"zja01", "a0100"},       {"zja02", "a0200"},     {"zja06", "a0600"},   {"zja08", "a0800"},
+    {"zja11", "a1100"},       {"zja14", "a1400"},     {"zja36", "a3600"},   {"zja37", "a3700"},
+    {"zja48", "a4800"},       {"zjzj01", "zjzj0100"}, {"zjzj02", "zjzj0200"}, {"zjzj03", "zjzj0300"},
+    {"zjzj04", "zjzj0400"},   {"tbl_cdkyxm", "a0100"}, {"tbl_xshy", "a0100"}, {"tbl_cj", "a0100"},
+};
+
+}  // namespace
+
+void MainWindow::addRecord()
+{
+    if (m_edit.editing) {
+        m_prompter.information(QStringLiteral("修改记录操作没有完成,请保存信息后进行信息的添加!!!!"));
+        return;
+    }
+    if (m_shownPage != 0 && m_state.currentExpertKey == 0) {
+        m_prompter.information(kNoExpert);
+        return;
+    }
+    lockPage(false);
+    setEditing(true);
+    m_edit.isAdding = true;
+    m_edit.editTab = m_shownPage;
+    if (m_shownPage == 0) {
+        m_state.currentExpertKey = 0;
+        restorePlainTitle();
+    }
+    clear();
+}
+
+void MainWindow::modifyRecord()
+{
+    if (m_edit.editing) {
+        m_prompter.information(QStringLiteral("新增信息操作没有完成,请保存信息后进行信息的修改!!!!"));
+        return;
+    }
+    if (!m_edit.recordSelected) {
+        m_prompter.information(QStringLiteral("没有选定记录，无法进行修改操作"));
+        return;
+    }
+    if (m_state.currentExpertKey == 0) {
+        m_prompter.information(kNoExpert);
+        return;
+    }
+    lockPage(false);
+    setEditing(true);
+    m_edit.editTab = m_shownPage;
+    if (m_shownPage == 11)
+        if (auto* sequence = findChild<QLineEdit*>(QStringLiteral("txtA36F01")))
+            sequence->setEnabled(false);
+}
+
+bool MainWindow::validateShownPage()
+{
+    PageInputs inputs;
+    inputs.page = m_shownPage;
+    inputs.text = [this](const QString& name) { return fieldText(this, name); };
+    inputs.isAdding = m_edit.isAdding;
+    if (PageController* shown = page(m_shownPage))
+        inputs.listedSequenceNumbers = shown->listedSequenceNumbers();
+    const CheckResult result = validateData(inputs);
+    if (result.ok)
+        return true;
+    m_prompter.information(result.message);
+    focusField(this, result.focus);
+    return false;
+}
+
+void MainWindow::saveRecord()
+{
+    if (!m_edit.editing)
+        return;
+    if (!validateShownPage())
+        return;
+    if (m_edit.isAdding) {
+        if (!addnewRec())
+            return;
+    } else {
+        if (!modifyRec())
+            return;
+        if (auto* sequence = findChild<QLineEdit*>(QStringLiteral("txtA36F01")))
+            sequence->setEnabled(true);
+    }
+    setEditing(false);
+    lockPage(true);
+}
+
+bool MainWindow::addnewRec()
+{
+    if (m_shownPage == 0) {
+        switch (m_basicPage->insZjA01()) {
+        case SaveOutcome::Failed:
+            return false;  // stays editing: the operator's input is kept
+        case SaveOutcome::Declined:
+            return true;   // nothing stored; idle, title unchanged
+        case SaveOutcome::Saved:
+            m_prompter.information(QStringLiteral("增加基本信息完成"));
+            break;
+        }
+    } else if (!page(m_shownPage)->insertRecord()) {
+        return false;
+    }
+    setExpertTitle(fieldText(this, QStringLiteral("txtA0101")));
+    return true;
+}
+
+bool MainWindow::modifyRec()
+{
+    return page(m_shownPage)->updateRecord();
+}
+
+void MainWindow::cancelEdit()
+{
+    if (!m_prompter.question(QStringLiteral("您要取消这次操作吗？")))
+        return;
+    if (m_edit.editing)
+        clear();
+    setEditing(false);
+    if (auto* sequence = findChild<QLineEdit*>(QStringLiteral("txtA36F01")))
+        sequence->setEnabled(true);
+    lockPage(true);
+}
+
+void MainWindow::deleteRecord()
+{
+    if (m_state.currentExpertKey == 0) {
+        m_prompter.information(QStringLiteral("专家基本信息为空,请通过信息查询选定专家后,进行删除操作！！！"));
+        return;
+    }
+    if (m_edit.editing) {
+        m_prompter.information(QStringLiteral("新增或修改的信息没有保存，请保存后进行其它操作！！！"));
+        return;
+    }
+    if (m_shownPage == 0)
+        deleteExpert();
+    else
+        page(m_shownPage)->deleteRecord();
+    clear();
+}
+
+void MainWindow::deleteExpert()
+{
+    if (!m_prompter.question(QStringLiteral("您正准备删除一条基本信息，删除基本信息会同时删除其他附加信息，是否继续？"
+                                            "\r\n点击“确定”删除基本信息，点击“取消”取消此次操作")))
+        return;
+    const qint64 key = m_state.currentExpertKey;
+    {
+        // All sixteen tables or none.
+        Transaction transaction(m_state.db);
+        bool ok = transaction.isActive();
+        for (const auto& table : kExpertTables) {
+            if (!ok)
+                break;
+            ok = m_state.db.exec(QStringLiteral("delete from %1 where %2 = ?")
+                                     .arg(QLatin1String(table[0]), QLatin1String(table[1])),
+                                 {key});
+        }
+        if (!ok || !transaction.commit()) {
+            const QString reason = m_state.db.lastError();
+            transaction.rollback();
+            m_prompter.information(QStringLiteral("删除专家失败，没有删除任何信息：%1").arg(reason));
+            return;
+        }
+    }
+    m_state.currentExpertKey = 0;
+    restorePlainTitle();
+    m_basicPage->showZjA01();
+}
+
+}  // namespace qarnet

@@ -1,0 +1,158 @@
+#include "code_list.h"
+
+#include <QAbstractItemView>
+#include <QCompleter>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QSqlQuery>
+#include <QStringListModel>
+#include <QWheelEvent>
+
+#include "store/database.h"
+#include "store/text_helpers.h"
+
+namespace qarnet {
+
+CodeList::CodeList(QWidget* parent) : QComboBox(parent)
+{
+    setEditable(true);
+    setInsertPolicy(QComboBox::NoInsert);
+    setMaxVisibleItems(20);
+    setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    setMinimumContentsLength(8);
+    auto* completer = new QCompleter(this);
+    completer->setModel(model());
+    completer->setCompletionMode(QCompleter::PopupCompletion);
+    completer->setFilterMode(Qt::MatchContains);
+    completer->setCaseSensitivity(Qt::CaseInsensitive);
+    setCompleter(completer);
+    // Choosing from the completer counts as choosing the item.
+    connect(completer, qOverload<const QString&>(&QCompleter::activated), this,
+            [this](const QString& text) {
+                const int index = findText(text);
+                if (index >= 0) {
+                    setCurrentIndex(index);
+                    emit activated(index);
+                }
+            });
+}
+
+void CodeList::setLocked(bool locked)
+{
+    m_locked = locked;
+    if (QLineEdit* edit = lineEdit())
+        edit->setReadOnly(locked);
+}
+
+void CodeList::setShownText(const QString& text)
+{
+    const QSignalBlocker blocker(this);
+    const int index = findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (index >= 0)
+        setCurrentIndex(index);
+    else
+        setCurrentIndex(-1);
+    setEditText(text);
+}
+
+QStringList CodeList::items() const
+{
+    QStringList result;
+    result.reserve(count());
+    for (int i = 0; i < count(); ++i)
+        result << itemText(i);
+    return result;
+}
+
+void CodeList::setItems(const QStringList& newItems)
+{
+    const QString shown = currentText();
+    const QSignalBlocker blocker(this);
+    clear();
+    addItems(newItems);
+    setCurrentIndex(-1);
+    setEditText(shown);
+}
+
+void CodeList::showPopup()
+{
+    if (!m_locked)
+        QComboBox::showPopup();
+}
+
+void CodeList::keyPressEvent(QKeyEvent* event)
+{
+    if (m_locked) {
+        switch (event->key()) {
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+            QComboBox::keyPressEvent(event);
+            return;
+        default:
+            event->ignore();
+            return;
+        }
+    }
+    QComboBox::keyPressEvent(event);
+}
+
+void CodeList::wheelEvent(QWheelEvent* event)
+{
+    if (m_locked) {
+        event->ignore();
+        return;
+    }
+    QComboBox::wheelEvent(event);
+}
+
+void getcom(Database& database, CodeList* list, const QString& tabName, const QString& codeSet)
+{
+    QString sql;
+    QVariantList values;
+    if (tabName == QLatin1String("zjxxlb")) {
+        sql = QStringLiteral("select xxlb01, xxlb02 from zjxxlb order by rowid");
+    } else if (tabName == QLatin1String("code03")) {
+        const QWidget* top = list->window();
+        const bool topLevelOnly = top && top->objectName() == QLatin1String("Form2")
+            && (list->objectName() == QLatin1String("comA01F03")
+                || list->objectName() == QLatin1String("comA01F03Z"));
+        sql = topLevelOnly ? QStringLiteral("select code0301, code0302 from code03 where code0300 = ? "
+                                            "and code0301 like '%00000' order by code0301")
+                           : QStringLiteral("select code0301, code0302 from code03 where code0300 = ? "
+                                            "order by code0301");
+        values << codeSet;
+    } else {
+        sql = QStringLiteral("select b0111, b0101 from jgb01 order by b0111");
+    }
+    QStringList items;
+    QSqlQuery query = database.select(sql, values);
+    while (query.next())
+        items << query.value(0).toString().trimmed() + QStringLiteral("--")
+                + query.value(1).toString().trimmed();
+    list->setItems(items);
+}
+
+void selectByCode(CodeList* list, const QVariant& code)
+{
+    if (code.isNull() || !code.isValid())
+        return;
+    const QString wanted = code.toString();
+    for (int i = 0; i < list->count(); ++i) {
+        if (codeOf(list->itemText(i)) == wanted) {
+            list->setShownText(list->itemText(i));
+            return;
+        }
+    }
+}
+
+void selectByText(CodeList* list, const QString& text)
+{
+    for (int i = 0; i < list->count(); ++i) {
+        if (textOf(list->itemText(i)) == text) {
+            list->setShownText(list->itemText(i));
+            return;
+        }
+    }
+}
+
+}  // namespace qarnet

@@ -1,0 +1,29 @@
+#pragma once
+// What the windows opened from the main window (query, choosers, exports,
+// sheets, maintenance) may ask of it.
+#include <QtGlobal>
+
+class QWidget;
+
+namespace qarnet {
+
+struct AppState;
+class Prompter;
+
+class EditorHost {
+public:
+    virtual ~EditorHost() = default;
+    virtual AppState& state() = 0;
+    virtual Prompter& prompter() = 0;
+    // The main window, as parent for dialogs.
+    virtual QWidget* hostWindow() = 0;
+    // An add or modify is in progress (Save enabled).
+    virtual bool isEditing() const = 0;
+    // Makes `key` the current expert, sets the title to "Qarnet-当前专家" and
+    // the name, and shows page 0 with the expert's basic information.
+    virtual void openExpert(qint64 key) = 0;
+    // Empties the inputs of the page shown.
+    virtual void clearShownPage() = 0;
+};
+
+}  // namespace qarnet

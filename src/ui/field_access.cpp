@@ -1,0 +1,68 @@
+#include "field_access.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+#include <QWidget>
+
+namespace qarnet {
+
+namespace {
+QWidget* findField(const QWidget* root, const QString& objectName)
+{
+    if (!root)
+        return nullptr;
+    return root->findChild<QWidget*>(objectName);
+}
+}  // namespace
+
+QString fieldText(const QWidget* root, const QString& objectName)
+{
+    QWidget* widget = findField(root, objectName);
+    if (auto* edit = qobject_cast<QLineEdit*>(widget))
+        return edit->text();
+    if (auto* list = qobject_cast<QComboBox*>(widget))
+        return list->currentText();
+    if (auto* rich = qobject_cast<QTextEdit*>(widget))
+        return rich->toPlainText();
+    if (auto* plain = qobject_cast<QPlainTextEdit*>(widget))
+        return plain->toPlainText();
+    if (auto* check = qobject_cast<QCheckBox*>(widget))
+        return check->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+    return QString();
+}
+
+void setFieldText(QWidget* root, const QString& objectName, const QString& text)
+{
+    QWidget* widget = findField(root, objectName);
+    if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+        edit->setText(text);
+    } else if (auto* list = qobject_cast<QComboBox*>(widget)) {
+        const int index = list->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+        list->setCurrentIndex(index);
+        if (list->isEditable())
+            list->setEditText(text);
+    } else if (auto* rich = qobject_cast<QTextEdit*>(widget)) {
+        rich->setPlainText(text);
+    } else if (auto* plain = qobject_cast<QPlainTextEdit*>(widget)) {
+        plain->setPlainText(text);
+    } else if (auto* check = qobject_cast<QCheckBox*>(widget)) {
+        check->setChecked(text == QLatin1String("1"));
+    }
+}
+
+void focusField(QWidget* root, const QString& objectName)
+{
+    if (QWidget* widget = findField(root, objectName))
+        widget->setFocus(Qt::OtherFocusReason);
+}
+
+int twipsToPixels(int twips, const QWidget* widget)
+{
+    const int dpi = widget ? widget->logicalDpiX() : 96;
+    return qRound(twips * dpi / 1440.0);
+}
+
+}  // namespace qarnet

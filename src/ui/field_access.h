@@ -1,0 +1,19 @@
+#pragma once
+// Reading and writing the value of an input found by its objectName: text
+// boxes, selection lists (their shown text), rich-text boxes (plain text) and
+// check boxes ("1" ticked, "0" not).
+#include <QString>
+
+class QWidget;
+
+namespace qarnet {
+
+QString fieldText(const QWidget* root, const QString& objectName);
+void setFieldText(QWidget* root, const QString& objectName, const QString& text);
+// Gives the focus to the input named, showing its page first if needed.
+void focusField(QWidget* root, const QString& objectName);
+
+// Pixels for a width in twips at the widget's logical dpi (1440 twips an inch).
+int twipsToPixels(int twips, const QWidget* widget = nullptr);
+
+}  // namespace qarnet

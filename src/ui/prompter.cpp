@@ -1,0 +1,41 @@
+#include "prompter.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+
+namespace qarnet {
+
+namespace {
+QWidget* dialogParent(QWidget* parent)
+{
+    if (QWidget* active = QApplication::activeModalWidget())
+        return active;
+    return parent;
+}
+}  // namespace
+
+void MessageBoxPrompter::information(const QString& text)
+{
+    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Qarnet"), text, QMessageBox::Ok,
+                    dialogParent(m_parent));
+    box.setButtonText(QMessageBox::Ok, QStringLiteral("确定"));
+    box.exec();
+}
+
+bool MessageBoxPrompter::question(const QString& text)
+{
+    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Qarnet"), text,
+                    QMessageBox::Ok | QMessageBox::Cancel, dialogParent(m_parent));
+    box.setButtonText(QMessageBox::Ok, QStringLiteral("确定"));
+    box.setButtonText(QMessageBox::Cancel, QStringLiteral("取消"));
+    box.setDefaultButton(QMessageBox::Ok);
+    return box.exec() == QMessageBox::Ok;
+}
+
+QString MessageBoxPrompter::openFile(const QString& caption, const QString& filter)
+{
+    return QFileDialog::getOpenFileName(dialogParent(m_parent), caption, QString(), filter);
+}
+
+}  // namespace qarnet
