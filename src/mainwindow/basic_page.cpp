@@ -183,7 +183,7 @@ void BasicPage::buildWidgets()
     });
     CodeList* postDoctoral = m_lists.value(QStringLiteral("comA0159"));
     connect(postDoctoral, &QComboBox::activated, this, [this, postDoctoral](int) {
-        if (postDoctoral->currentText() != QLatin1String("是"))
+        if (postDoctoral->currentText() != QStringLiteral("是"))
             return;
         for (const char* name : {"txtA0159a", "txtA0159b"}) {
             QLineEdit* box = m_texts.value(QLatin1String(name));
