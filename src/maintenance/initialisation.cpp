@@ -1,0 +1,58 @@
+#include "initialisation.h"
+
+#include "store/database.h"
+
+namespace qarnet {
+
+const QStringList& countedExpertTables()
+{
+    static const QStringList tables = {
+        QStringLiteral("zja01"),  QStringLiteral("zja02"),      QStringLiteral("zja06"),
+        QStringLiteral("zja08"),  QStringLiteral("zja11"),      QStringLiteral("zja14"),
+        QStringLiteral("zjzj01"), QStringLiteral("zjzj03"),     QStringLiteral("zjzj04"),
+        QStringLiteral("tbl_cdkyxm"), QStringLiteral("tbl_xshy"), QStringLiteral("tbl_cj"),
+    };
+    return tables;
+}
+
+const QStringList& uncountedExpertTables()
+{
+    static const QStringList tables = {
+        QStringLiteral("zja36"), QStringLiteral("zja37"), QStringLiteral("zja48"), QStringLiteral("zjzj02"),
+    };
+    return tables;
+}
+
+bool emptyExpertTables(Database& db, QString* error)
+{
+    auto refuse = [&](const QString& step) {
+        if (error)
+            *error = QStringLiteral("系统初始化没有完成（%1：%2），数据库中的数据没有改变")
+                         .arg(step, db.lastError());
+        return false;
+    };
+    Transaction transaction(db);
+    if (!transaction.isActive())
+        return refuse(QStringLiteral("无法开始事务"));
+
+    // The AUTOINCREMENT counters live in sqlite_sequence; removing a table's
+    // row there makes its next key 1 again once the table is empty.
+    const bool hasSequence = db.scalar(QStringLiteral(
+        "select count(*) from sqlite_master where type = 'table' and name = 'sqlite_sequence'")).toInt() > 0;
+    for (const QString& table : countedExpertTables()) {
+        if (!db.exec(QStringLiteral("delete from ") + table))
+            return refuse(QStringLiteral("清空数据表 %1").arg(table));
+        if (hasSequence
+            && !db.exec(QStringLiteral("delete from sqlite_sequence where name = ?"), {table}))
+            return refuse(QStringLiteral("重置数据表 %1 的计数").arg(table));
+    }
+    for (const QString& table : uncountedExpertTables()) {
+        if (!db.exec(QStringLiteral("delete from ") + table))
+            return refuse(QStringLiteral("清空数据表 %1").arg(table));
+    }
+    if (!transaction.commit())
+        return refuse(QStringLiteral("提交事务"));
+    return true;
+}
+
+}  // namespace qarnet
