@@ -1,0 +1,34 @@
+#pragma once
+// Reads an exchange file and merges its experts into the database: each
+// expert matched by name (and work unit and department where given), each
+// sub-record matched within the expert by a few of its fields; a match is
+// updated, otherwise a row is added. The whole file is one transaction: a
+// refused or failed file leaves the database as it was.
+#include <QString>
+#include <QStringList>
+
+namespace qarnet {
+
+struct AppState;
+class Prompter;
+class ProgressSink;
+
+struct ImportOutcome {
+    bool ok = false;
+    bool cancelled = false;       // the operator stopped it; nothing was kept
+    QString message;              // why the file was refused, when not ok
+    int experts = 0;              // `info` elements read
+    QStringList missingPictures;  // "name（file.jpg）" of photos whose file was not there
+};
+
+// importFile without messages. Leaves no expert current.
+ImportOutcome importExchangeFile(AppState& state, const QString& path, ProgressSink* progress = nullptr);
+
+// The message listing experts whose picture file was missing.
+QString missingPicturesMessage(const QStringList& missing);
+
+// importFile: imports `path` and shows the outcome ("数据成功导入数据库", or
+// the refusal). An empty path does nothing. True when the file was imported.
+bool importFile(AppState& state, Prompter& prompter, const QString& path, ProgressSink* progress = nullptr);
+
+}  // namespace qarnet

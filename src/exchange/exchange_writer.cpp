@@ -1,0 +1,192 @@
+#include "exchange_writer.h"
+
+#include <QDir>
+#include <QLocale>
+#include <QSqlError>
+
+#include "exchange_tables.h"
+#include "progress_sink.h"
+#include "safe_file_name.h"
+#include "store/database.h"
+
+namespace qarnet {
+
+namespace {
+const QByteArray kLineBreak("\r\n");
+constexpr qsizetype kFlushSize = 256 * 1024;
+}  // namespace
+
+QString fieldText(const QVariant& value)
+{
+    if (!value.isValid() || value.isNull())
+        return QString();
+    switch (value.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return QString::number(value.toDouble(), 'f', QLocale::FloatingPointShortest);
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+        return QString::number(value.toLongLong());
+    case QMetaType::ULongLong:
+    case QMetaType::UInt:
+        return QString::number(value.toULongLong());
+    default:
+        return value.toString();
+    }
+}
+
+QByteArray escapedAttribute(const QString& value)
+{
+    QString escaped;
+    escaped.reserve(value.size());
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        const QChar c = value.at(i);
+        const char16_t u = c.unicode();
+        if (c.isHighSurrogate() && i + 1 < value.size() && value.at(i + 1).isLowSurrogate()) {
+            escaped += c;
+            escaped += value.at(++i);
+            continue;
+        }
+        switch (u) {
+        case u'&': escaped += QLatin1String("&amp;"); continue;
+        case u'<': escaped += QLatin1String("&lt;"); continue;
+        case u'>': escaped += QLatin1String("&gt;"); continue;
+        case u'"': escaped += QLatin1String("&quot;"); continue;
+        case u'\t': escaped += QLatin1String("&#9;"); continue;
+        case u'\n': escaped += QLatin1String("&#10;"); continue;
+        case u'\r': escaped += QLatin1String("&#13;"); continue;
+        default: break;
+        }
+        if (u < 0x20 || u == 0xFFFE || u == 0xFFFF || c.isSurrogate())
+            continue;  // not a character of XML 1.0, not even as a reference
+        escaped += c;
+    }
+    return escaped.toUtf8();
+}
+
+ExchangeWriter::ExchangeWriter(Database& db) : m_db(db) {}
+
+QSqlQuery& ExchangeWriter::tableQuery(const QString& sql)
+{
+    auto found = m_queries.find(sql);
+    if (found == m_queries.end()) {
+        QSqlQuery query(m_db.connection());
+        query.setForwardOnly(true);
+        query.prepare(sql);
+        found = m_queries.insert(sql, query);
+    }
+    return *found;
+}
+
+bool ExchangeWriter::writePicture(const QString& folder, const QString& base, const QByteArray& bytes,
+                                  QString* name, QString* error)
+{
+    // Never overwrite: two experts whose names coincide each keep their own picture.
+    *name = freeFileName(folder, safeFileName(base), QStringLiteral(".jpg"));
+    QFile picture(QDir(folder).filePath(*name + QStringLiteral(".jpg")));
+    if (!picture.open(QIODevice::WriteOnly | QIODevice::NewOnly) || picture.write(bytes) != bytes.size()) {
+        if (error)
+            *error = QStringLiteral("无法写入照片文件 %1：%2")
+                         .arg(QDir::toNativeSeparators(picture.fileName()), picture.errorString());
+        return false;
+    }
+    return true;
+}
+
+bool ExchangeWriter::writeExpertInfo(qint64 key, const QString& folder, QByteArray& out, QString* error)
+{
+    out += "<info>";
+    out += kLineBreak;
+    QString expertName;
+    for (const ExchangeTable& table : exchangeTables()) {
+        const QString sql = QStringLiteral("select %1 from %2 where %3 = ?")
+                                .arg(table.columns.join(QStringLiteral(", ")), table.dbTable, table.keyColumn());
+        QSqlQuery& query = tableQuery(sql);
+        query.addBindValue(key);
+        if (!query.exec()) {
+            if (error)
+                *error = QStringLiteral("读取数据表 %1 失败：%2").arg(table.dbTable, query.lastError().text());
+            return false;
+        }
+        bool first = true;
+        const bool isBasic = table.reading == ImportReading::Basic;
+        const bool isPhoto = table.reading == ImportReading::Photo;
+        while (query.next()) {
+            if (first) {
+                out += "<table tablename=\"" + escapedAttribute(table.name) + "\">" + kLineBreak;
+                first = false;
+            }
+            if (isBasic)
+                expertName = fieldText(query.value(1));
+            out += "<record>";
+            out += kLineBreak;
+            for (int i = 0; i < table.columns.size(); ++i) {
+                QString value;
+                if (isPhoto && i == 1 && !query.value(1).isNull()) {
+                    if (!writePicture(folder, expertName + fieldText(query.value(2)), query.value(1).toByteArray(),
+                                      &value, error))
+                        return false;
+                } else {
+                    value = fieldText(query.value(i));
+                }
+                out += "<field fieldname=\"" + escapedAttribute(table.columns.at(i)) + "\" fieldvalue=\""
+                    + escapedAttribute(value) + "\"/>" + kLineBreak;
+            }
+            out += "</record>";
+            out += kLineBreak;
+        }
+        query.finish();
+        if (!first)
+            out += "</table>" + kLineBreak;
+    }
+    out += "</info>";
+    return true;
+}
+
+bool ExchangeWriter::writeFile(const QList<qint64>& keys, const QString& folder, const QString& filePath,
+                               ProgressSink* progress, QString* error)
+{
+    if (!m_db.ensureOpen()) {
+        if (error)
+            *error = QStringLiteral("数据库没有打开");
+        return false;
+    }
+    QFile file(filePath);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        if (error)
+            *error = QStringLiteral("无法写入文件 %1：%2").arg(QDir::toNativeSeparators(filePath), file.errorString());
+        return false;
+    }
+    if (progress)
+        progress->begin(QStringLiteral("正在导出专家信息……"), keys.size());
+    QByteArray out;
+    out.reserve(kFlushSize + 64 * 1024);
+    out += "<totalinfo version=\"1.0\">" + kLineBreak;
+    bool ok = true;
+    QString failure;
+    for (qsizetype i = 0; i < keys.size() && ok; ++i) {
+        ok = writeExpertInfo(keys.at(i), folder, out, &failure);
+        out += kLineBreak;
+        if (ok && out.size() >= kFlushSize) {
+            ok = file.write(out) == out.size();
+            out.clear();
+        }
+        if (progress)
+            progress->advance(i + 1);
+    }
+    out += "</totalinfo>";
+    if (ok)
+        ok = file.write(out) == out.size() && file.flush();
+    if (ok && file.error() != QFileDevice::NoError)
+        ok = false;
+    if (!ok && failure.isEmpty())
+        failure = QStringLiteral("无法写入文件 %1：%2").arg(QDir::toNativeSeparators(filePath), file.errorString());
+    file.close();
+    if (progress)
+        progress->end();
+    if (!ok && error)
+        *error = failure;
+    return ok;
+}
+
+}  // namespace qarnet

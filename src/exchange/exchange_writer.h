@@ -1,0 +1,50 @@
+#pragma once
+// Writes exchange files: <totalinfo> with one <info> per expert, each holding
+// the expert's tables as records of fields, line breaks (CR LF) between the
+// tags, and the photos as picture files beside the file. The document is
+// streamed, so a unit of thousands of experts needs the memory of one.
+#include <QByteArray>
+#include <QFile>
+#include <QHash>
+#include <QList>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariant>
+
+namespace qarnet {
+
+class Database;
+class ProgressSink;
+
+// A stored value as exchange text: null as the empty text, numbers in plain
+// decimal (7, 512, 12.5), text unchanged.
+QString fieldText(const QVariant& value);
+
+// Escapes a value for an attribute: the XML escapes, and tab, CR and LF as
+// character references so that they survive reading. Characters that XML 1.0
+// cannot carry at all (other control characters, U+FFFE, U+FFFF, lone
+// surrogates) are left out.
+QByteArray escapedAttribute(const QString& value);
+
+class ExchangeWriter {
+public:
+    explicit ExchangeWriter(Database& db);
+
+    // Writes the experts `keys`, in order, into `filePath`; picture files go
+    // into `folder`. False with a Chinese message in `error` on failure.
+    bool writeFile(const QList<qint64>& keys, const QString& folder, const QString& filePath,
+                   ProgressSink* progress, QString* error);
+
+    // The <info> element of one expert, written to `out` (buildExpertInfo).
+    bool writeExpertInfo(qint64 key, const QString& folder, QByteArray& out, QString* error);
+
+private:
+    QSqlQuery& tableQuery(const QString& sql);
+    bool writePicture(const QString& folder, const QString& base, const QByteArray& bytes, QString* name,
+                      QString* error);
+
+    Database& m_db;
+    QHash<QString, QSqlQuery> m_queries;
+};
+
+}  // namespace qarnet

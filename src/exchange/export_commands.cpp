@@ -1,0 +1,107 @@
+#include "export_commands.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSqlQuery>
+
+#include "exchange_writer.h"
+#include "safe_file_name.h"
+#include "store/app_state.h"
+#include "ui/prompter.h"
+
+namespace qarnet {
+
+namespace {
+QString withSeparator(const QString& folder)
+{
+    return QDir::toNativeSeparators(folder + QLatin1Char('/'));
+}
+}  // namespace
+
+QList<qint64> expertKeysOfUnit(Database& db, const QString& unit)
+{
+    QList<qint64> keys;
+    QSqlQuery query = db.select(QStringLiteral("select a0100 from zja01 where a01f99 = ?"), {unit});
+    while (query.next())
+        keys << query.value(0).toLongLong();
+    return keys;
+}
+
+ExportResult writeExport(AppState& state, const QList<qint64>& keys, const QString& baseName,
+                         ProgressSink* progress)
+{
+    ExportResult result;
+    const QString name = safeFileName(baseName) + QStringLiteral("的导出文件");
+    const QString exchangeFolder = state.path(QStringLiteral("导入导出文件"));
+    const QString folder = QDir(exchangeFolder).filePath(name);
+    result.folder = withSeparator(folder);
+    result.file = QDir(folder).filePath(name + QStringLiteral(".xml"));
+    if (!QDir().mkpath(exchangeFolder)) {
+        result.error = QStringLiteral("无法建立文件夹 %1").arg(QDir::toNativeSeparators(exchangeFolder));
+        return result;
+    }
+    QDir previous(folder);
+    if (QFileInfo::exists(folder) && !previous.removeRecursively()) {
+        result.error = QStringLiteral("无法删除原有的导出文件夹 %1").arg(QDir::toNativeSeparators(folder));
+        return result;
+    }
+    if (!QDir().mkpath(folder)) {
+        result.error = QStringLiteral("无法建立文件夹 %1").arg(QDir::toNativeSeparators(folder));
+        return result;
+    }
+    ExchangeWriter writer(state.db);
+    if (!writer.writeFile(keys, folder, result.file, progress, &result.error)) {
+        QDir(folder).removeRecursively();  // no half-written export stays behind
+        return result;
+    }
+    result.file = QDir::toNativeSeparators(result.file);
+    result.ok = true;
+    return result;
+}
+
+bool exportExperts(AppState& state, Prompter& prompter, const QList<qint64>& keys, const QString& baseName,
+                   ProgressSink* progress)
+{
+    const ExportResult result = writeExport(state, keys, baseName, progress);
+    if (!result.ok) {
+        prompter.information(result.error);
+        return false;
+    }
+    prompter.information(QStringLiteral("专家信息导出到") + result.folder);
+    return true;
+}
+
+bool exportExpert(AppState& state, Prompter& prompter, qint64 key)
+{
+    QSqlQuery query = state.db.select(QStringLiteral("select a0101 from zja01 where a0100 = ?"), {key});
+    if (!query.next()) {
+        prompter.information(QStringLiteral("没有编号为 %1 的专家").arg(key));
+        return false;
+    }
+    const QString name = query.value(0).toString();
+    query.finish();
+    const ExportResult result = writeExport(state, {key}, name);
+    if (!result.ok) {
+        prompter.information(result.error);
+        return false;
+    }
+    prompter.information(QStringLiteral("专家信息输出到") + result.file);
+    return true;
+}
+
+bool exportCurrentExpert(AppState& state, Prompter& prompter)
+{
+    if (state.currentExpertKey == 0) {
+        prompter.information(QStringLiteral("没有选定专家,请选定专家后进行专家信息的导出"));
+        return false;
+    }
+    return exportExpert(state, prompter, state.currentExpertKey);
+}
+
+QString unitSheetFolder(const AppState& state, const QString& unit)
+{
+    return QDir(state.path(QStringLiteral("专家信息"))).filePath(safeFileName(unit) + QStringLiteral("的专家信息"))
+        + QLatin1Char('/');
+}
+
+}  // namespace qarnet

@@ -1,0 +1,38 @@
+#include "safe_file_name.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace qarnet {
+
+QString safeFileName(const QString& text)
+{
+    static const QString forbidden = QStringLiteral("/\\:*?\"<>|");
+    QString name = text;
+    for (QChar& c : name) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f || forbidden.contains(c))
+            c = QLatin1Char('_');
+    }
+    if (name.startsWith(QLatin1Char('.')))
+        name[0] = QLatin1Char('_');
+    if (name.isEmpty())
+        name = QStringLiteral("_");
+    return name;
+}
+
+QString freeFileName(const QString& folder, const QString& base, const QString& suffix)
+{
+    const QDir dir(folder);
+    QString candidate = base;
+    for (int n = 2; QFileInfo::exists(dir.filePath(candidate + suffix)); ++n)
+        candidate = QStringLiteral("%1(%2)").arg(base).arg(n);
+    return candidate;
+}
+
+bool isPlainFileName(const QString& name)
+{
+    return !name.isEmpty() && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'))
+        && !name.contains(QLatin1Char(':')) && !name.contains(QLatin1String("..")) && !name.contains(QChar(0));
+}
+
+}  // namespace qarnet

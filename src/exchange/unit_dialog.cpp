@@ -1,0 +1,128 @@
+#include "unit_dialog.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QVBoxLayout>
+
+#include "dialog_progress.h"
+#include "export_commands.h"
+#include "sheet/expert_sheet.h"
+#include "store/app_state.h"
+#include "ui/prompter.h"
+
+namespace qarnet {
+
+UnitDialog::UnitDialog(AppState& state, Prompter& prompter, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
+                          | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
+      m_state(state), m_prompter(prompter)
+{
+    setObjectName(QStringLiteral("Dialog"));
+    setWindowTitle(QStringLiteral("报送单位选择"));
+    setModal(true);
+
+    auto* label = new QLabel(QStringLiteral("报送单位"), this);
+    label->setObjectName(QStringLiteral("Label1"));
+    m_units = new QComboBox(this);
+    m_units->setObjectName(QStringLiteral("comA01F99"));
+    m_units->setEditable(true);
+    m_units->setInsertPolicy(QComboBox::NoInsert);
+    m_units->setMinimumContentsLength(24);
+    if (m_state.db.ensureOpen()) {
+        QSqlQuery query = m_state.db.select(QStringLiteral("select distinct a01f99 from zja01"));
+        while (query.next()) {
+            const QString unit = query.value(0).toString();
+            if (!unit.isEmpty())
+                m_units->addItem(unit);
+        }
+    }
+    m_units->setCurrentIndex(-1);  // nothing preselected
+    m_units->setEditText(QString());
+    label->setBuddy(m_units);
+
+    auto* ok = new QPushButton(QStringLiteral("确定"), this);
+    ok->setObjectName(QStringLiteral("OKButton"));
+    ok->setDefault(true);
+    auto* cancel = new QPushButton(QStringLiteral("取消"), this);
+    cancel->setObjectName(QStringLiteral("CancelButton"));
+
+    auto* row = new QHBoxLayout;
+    row->addWidget(label);
+    row->addWidget(m_units, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(row);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    connect(ok, &QPushButton::clicked, this, &UnitDialog::onOk);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void UnitDialog::done(int result)
+{
+    m_state.unitOutputFlag.clear();
+    QDialog::done(result);
+}
+
+void UnitDialog::onOk()
+{
+    const QString unit = m_units->currentText();
+    if (unit.isEmpty()) {
+        m_prompter.information(QStringLiteral("请先选择报送单位"));
+        return;
+    }
+    const bool outputMode = m_state.unitOutputFlag == QLatin1String("1");
+    const QList<qint64> keys = expertKeysOfUnit(m_state.db, unit);
+    QString folder;
+    if (outputMode) {
+        folder = unitSheetFolder(m_state, unit);
+        if (!QDir().mkpath(folder)) {
+            m_prompter.information(QStringLiteral("无法建立文件夹 %1").arg(QDir::toNativeSeparators(folder)));
+            return;
+        }
+    }
+    if (keys.isEmpty()) {
+        m_prompter.information(QStringLiteral("您选择的选择报送单位没有专家"));
+        return;
+    }
+    if (outputMode ? outputUnitSheets(unit, keys, folder) : exportUnit(unit, keys))
+        accept();
+    else
+        reject();
+}
+
+bool UnitDialog::exportUnit(const QString& unit, const QList<qint64>& keys)
+{
+    DialogProgress progress(this, false);
+    return exportExperts(m_state, m_prompter, keys, unit, &progress);
+}
+
+bool UnitDialog::outputUnitSheets(const QString& unit, const QList<qint64>& keys, const QString& folder)
+{
+    DialogProgress progress(this, false);
+    progress.begin(QStringLiteral("正在输出专家信息……"), keys.size());
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        // The sheet shows its own message when it fails; one is enough.
+        if (!outputExpertSheet(m_state, m_prompter, keys.at(i), folder)) {
+            progress.end();
+            m_state.unitOutputFlag.clear();
+            return false;
+        }
+        progress.advance(i + 1);
+    }
+    progress.end();
+    m_state.unitOutputFlag.clear();
+    m_prompter.information(unit + QStringLiteral("的专家已经成功输出到") + QDir::toNativeSeparators(folder));
+    return true;
+}
+
+}  // namespace qarnet
