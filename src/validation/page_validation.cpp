@@ -1,11 +1,23 @@
 #include "page_validation.h"
 
+#include "page_check.h"
+
 namespace qarnet {
 
 CheckResult validateData(const PageInputs& inputs)
 {
-    Q_UNUSED(inputs);
-    return CheckResult::pass();
+    using Validator = CheckResult (*)(const PageInputs&);
+    static const Validator kPages[] = {
+        validateBasicPage,       validateAcademicianPage, validateAddressPage,
+        validateEducationPage,   validateTrainingPage,    validateTitlePage,
+        validatePostPage,        validateCongressPage,    validateOrganisationPage,
+        validateHonourPage,      validateAchievementSummaryPage, validateFamilyPage,
+        validateProjectPage,     validateConferencePage,  validateAchievementPage,
+    };
+    constexpr int kPageCount = int(sizeof kPages / sizeof kPages[0]);
+    if (inputs.page < 0 || inputs.page >= kPageCount)
+        return CheckResult::pass();
+    return kPages[inputs.page](inputs);
 }
 
 }  // namespace qarnet
