@@ -1,0 +1,496 @@
+#include "sub_record_page.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QSqlQuery>
+#include <QTableWidget>
+#include <QTextEdit>
+
+#include "grid_cells.h"
+#include "page_statements.h"
+#include "store/app_state.h"
+#include "store/text_helpers.h"
+#include "sub_record_pages.h"
+#include "ui/code_list.h"
+#include "ui/edit_state.h"
+#include "ui/prompter.h"
+
+namespace qarnet::pages {
+
+namespace {
+
+const QString kNothingSelected = QStringLiteral("请先选择记录,然后进行删除！！！");
+
+bool isOrganisations(const char* codeSet)
+{
+    return codeSet && QLatin1String(codeSet) == QLatin1String("jgb01");
+}
+
+QString columnName(const char* column)
+{
+    return QString::fromUtf8(column);
+}
+
+}  // namespace
+
+SubRecordPage::SubRecordPage(const PageSpec& spec, PageEnvironment& environment, QWidget* parent)
+    : QObject(parent), m_spec(spec), m_env(environment), m_widgets(buildPageWidgets(spec, parent))
+{
+    for (const FieldSpec& field : m_spec.fields) {
+        if (!field.filledFrom)
+            continue;
+        CodeList* source = list(field.filledFrom);
+        auto* box = qobject_cast<QLineEdit*>(m_widgets.inputs.value(QString::fromUtf8(field.name)));
+        if (!source || !box)
+            continue;
+        connect(source, &QComboBox::activated, box,
+                [source, box](int) { box->setText(textOf(source->currentText())); });
+    }
+    if (QTableWidget* table = m_widgets.grid) {
+        connect(table, &QTableWidget::cellClicked, this, [this](int row, int) { rowClicked(row); });
+        connect(table, &QTableWidget::cellActivated, this, [this](int row, int) { rowClicked(row); });
+    }
+}
+
+QString SubRecordPage::inputText(const char* name) const
+{
+    QWidget* input = m_widgets.inputs.value(QString::fromUtf8(name));
+    if (auto* box = qobject_cast<QLineEdit*>(input))
+        return box->text();
+    if (auto* choice = qobject_cast<CodeList*>(input))
+        return choice->currentText();
+    if (auto* rich = qobject_cast<QTextEdit*>(input))
+        return rich->toPlainText();
+    if (auto* check = qobject_cast<QCheckBox*>(input))
+        return check->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+    return QString();
+}
+
+void SubRecordPage::setInputText(const char* name, const QString& text)
+{
+    QWidget* input = m_widgets.inputs.value(QString::fromUtf8(name));
+    if (auto* box = qobject_cast<QLineEdit*>(input))
+        box->setText(text);
+    else if (auto* choice = qobject_cast<CodeList*>(input))
+        choice->setShownText(text);
+    else if (auto* rich = qobject_cast<QTextEdit*>(input))
+        rich->setPlainText(text);
+    else if (auto* check = qobject_cast<QCheckBox*>(input))
+        check->setChecked(text == QLatin1String("1"));
+}
+
+CodeList* SubRecordPage::list(const char* name) const
+{
+    return qobject_cast<CodeList*>(m_widgets.inputs.value(QString::fromUtf8(name)));
+}
+
+void SubRecordPage::clear()
+{
+    for (const FieldSpec& field : m_spec.fields)
+        setInputText(field.name, QString());
+}
+
+void SubRecordPage::lockPage(bool locked)
+{
+    for (QWidget* input : std::as_const(m_widgets.inputs)) {
+        if (auto* box = qobject_cast<QLineEdit*>(input))
+            box->setReadOnly(locked);
+        else if (auto* choice = qobject_cast<CodeList*>(input))
+            choice->setLocked(locked);
+        else if (auto* rich = qobject_cast<QTextEdit*>(input))
+            rich->setReadOnly(locked);
+        else if (auto* check = qobject_cast<QCheckBox*>(input))
+            check->setEnabled(!locked);
+    }
+}
+
+bool SubRecordPage::listsNeedFilling() const
+{
+    if (m_spec.listFillOrder.empty())
+        return false;
+    CodeList* first = list(m_spec.listFillOrder.front());
+    return first && first->count() == 0;
+}
+
+void SubRecordPage::fillLists()
+{
+    for (const char* name : m_spec.listFillOrder) {
+        const FieldSpec* field = fieldSpec(m_spec, name);
+        CodeList* target = list(name);
+        if (!field || !target)
+            continue;
+        if (isOrganisations(field->codeSet))
+            getcom(m_env.state.db, target, QStringLiteral("jgb01"), QString());
+        else
+            getcom(m_env.state.db, target, QStringLiteral("code03"), QString::fromUtf8(field->codeSet));
+    }
+}
+
+QString SubRecordPage::codeTextOf(const char* codeSet, const QVariant& code)
+{
+    const QString set = isOrganisations(codeSet) ? QString() : QString::fromUtf8(codeSet);
+    return m_env.state.db.codeTexts().lookup(set, code).trimmed();
+}
+
+void SubRecordPage::show()
+{
+    if (m_spec.shape == PageShape::SingleRecord)
+        showRecord();
+    else
+        showList();
+}
+
+void SubRecordPage::showList()
+{
+    QTableWidget* table = m_widgets.grid;
+    const bool idColumn = m_spec.shape == PageShape::IdList;
+    QStringList selected;
+    if (idColumn)
+        selected << QStringLiteral("id");
+    for (const GridColumnSpec& column : m_spec.columns) {
+        selected << columnName(column.column);
+        if (column.endColumn)
+            selected << columnName(column.endColumn);
+    }
+    // The family's numbers are ordered as texts, so 10 comes before 2.
+    const QString order = idColumn ? QStringLiteral("id")
+                                   : QStringLiteral("cast(%1 as text), rowid").arg(columnName(m_spec.sequenceColumn));
+    QSqlQuery query = m_env.state.db.select(QStringLiteral("select %1 from %2 where %3 = ? order by %4")
+                                                .arg(selected.join(QStringLiteral(", ")),
+                                                     QString::fromUtf8(m_spec.table),
+                                                     QString::fromUtf8(m_spec.expertColumn), order),
+                                            {m_env.state.currentExpertKey});
+    if (!query.isActive()) {
+        m_env.prompter.information(QStringLiteral("读取信息失败：%1").arg(m_env.state.db.lastError()));
+        return;
+    }
+    std::vector<QVariantList> records;
+    while (query.next()) {
+        QVariantList record;
+        for (qsizetype i = 0; i < selected.size(); ++i)
+            record << query.value(static_cast<int>(i));
+        records.push_back(record);
+    }
+
+    table->setUpdatesEnabled(false);
+    table->clearContents();
+    setUpGrid(table, m_spec);
+    table->setRowCount(static_cast<int>(records.size()));
+    const QBrush fixedBrush = table->palette().button();
+    int selectRow = -1;
+    for (int row = 0; row < static_cast<int>(records.size()); ++row) {
+        const QVariantList& record = records.at(static_cast<size_t>(row));
+        int value = 0;
+        int gridColumn = 0;
+        auto put = [&](const QString& text) {
+            auto* item = new QTableWidgetItem(text);
+            item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+            item->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+            table->setItem(row, gridColumn++, item);
+            return item;
+        };
+        if (idColumn) {
+            const QString id = textCell(record.at(value++));
+            put(id)->setBackground(fixedBrush);
+            if (!m_env.edit.selectedId.isEmpty() && id == m_env.edit.selectedId)
+                selectRow = row;
+        }
+        for (const GridColumnSpec& column : m_spec.columns) {
+            switch (column.kind) {
+            case CellKind::TextCell:
+                put(textCell(record.at(value++)));
+                break;
+            case CellKind::CodeCell:
+                put(codeTextOf(column.codeSet, record.at(value++)));
+                break;
+            case CellKind::NumberCell:
+                put(numberCell(record.at(value++)));
+                break;
+            case CellKind::PeriodCell: {
+                const QVariant start = record.at(value++);
+                put(periodCell(start, record.at(value++)));
+                break;
+            }
+            }
+        }
+    }
+    table->clearSelection();
+    if (selectRow >= 0)
+        table->selectRow(selectRow);
+    table->setUpdatesEnabled(true);
+}
+
+void SubRecordPage::showRecord()
+{
+    QStringList selected;
+    for (const RecordLoad& load : m_spec.recordLoads)
+        selected << columnName(load.column);
+    // Show the record a save would write: the expert's first.
+    QSqlQuery query = m_env.state.db.select(QStringLiteral("select %1 from %2 where %3 = ? order by rowid")
+                                                .arg(selected.join(QStringLiteral(", ")),
+                                                     QString::fromUtf8(m_spec.table),
+                                                     QString::fromUtf8(m_spec.expertColumn)),
+                                            {m_env.state.currentExpertKey});
+    if (!query.isActive()) {
+        m_env.prompter.information(QStringLiteral("读取信息失败：%1").arg(m_env.state.db.lastError()));
+        return;
+    }
+    if (!query.next()) {
+        clear();
+        return;
+    }
+    m_env.edit.recordSelected = true;
+    int index = 0;
+    for (const RecordLoad& load : m_spec.recordLoads) {
+        const QVariant stored = query.value(index++);
+        QString text = stored.isNull() ? QString() : stored.toString();
+        if (load.trimmed)
+            text = text.trimmed();
+        setInputText(load.field, text);
+    }
+}
+
+void SubRecordPage::loadListByText(CodeList* target, const QString& text)
+{
+    if (!target)
+        return;
+    target->setShownText(QString());
+    if (!text.isEmpty())
+        selectByText(target, text);
+}
+
+void SubRecordPage::rowClicked(int row)
+{
+    QTableWidget* table = m_widgets.grid;
+    if (!table || row < 0 || row >= table->rowCount())
+        return;
+    const bool idColumn = m_spec.shape == PageShape::IdList;
+    auto cell = [table, row](int column) {
+        const QTableWidgetItem* item = table->item(row, column);
+        return item ? item->text() : QString();
+    };
+    m_env.edit.recordSelected = true;
+    if (idColumn)
+        m_env.edit.selectedId = cell(0);
+
+    int gridColumn = idColumn ? 1 : 0;
+    for (const GridColumnSpec& column : m_spec.columns) {
+        const QString text = cell(gridColumn++);
+        if (column.kind == CellKind::PeriodCell) {
+            const auto [start, end] = splitPeriod(text);
+            setInputText(column.loads.at(0), start);
+            setInputText(column.loads.at(1), end);
+            continue;
+        }
+        for (const char* name : column.loads) {
+            const FieldSpec* field = fieldSpec(m_spec, name);
+            if (field && field->kind == InputKind::Code)
+                loadListByText(list(name), text);
+            else
+                setInputText(name, text);
+        }
+    }
+    if (idColumn)
+        loadStoredColumns();
+    for (const char* name : m_spec.lockedByClick)
+        if (CodeList* locked = list(name))
+            locked->setLocked(true);
+    table->selectRow(row);
+}
+
+void SubRecordPage::loadStoredColumns()
+{
+    if (m_spec.storedLoads.empty())
+        return;
+    QStringList selected;
+    for (const StoredFieldSpec& load : m_spec.storedLoads)
+        selected << columnName(load.column);
+    QSqlQuery query = m_env.state.db.select(QStringLiteral("select %1 from %2 where id = ?")
+                                                .arg(selected.join(QStringLiteral(", ")),
+                                                     QString::fromUtf8(m_spec.table)),
+                                            {keyValue(m_env.edit.selectedId)});
+    const bool found = query.isActive() && query.next();
+    int index = 0;
+    for (const StoredFieldSpec& load : m_spec.storedLoads) {
+        const QVariant stored = found ? query.value(index) : QVariant();
+        ++index;
+        switch (load.how) {
+        case StoredLoad::StoredText:
+            setInputText(load.field, stored.isNull() ? QString() : stored.toString());
+            break;
+        case StoredLoad::StoredFlag:
+            setInputText(load.field, stored.toString() == QLatin1String("1") ? QStringLiteral("1")
+                                                                            : QStringLiteral("0"));
+            break;
+        case StoredLoad::StoredCode:
+            if (CodeList* target = list(load.field)) {
+                target->setShownText(QString());
+                if (!stored.toString().isEmpty())
+                    selectByCode(target, stored);
+            }
+            break;
+        case StoredLoad::StoredCodeText: {
+            const FieldSpec* field = fieldSpec(m_spec, load.field);
+            loadListByText(list(load.field), field ? codeTextOf(field->codeSet, stored) : QString());
+            break;
+        }
+        }
+    }
+}
+
+void SubRecordPage::resetSelection()
+{
+    m_env.edit.selectedId.clear();
+    m_env.edit.recordSelected = false;
+}
+
+bool SubRecordPage::execute(const QString& sql, const QVariantList& values, const QString& failure)
+{
+    if (m_env.state.db.exec(sql, values))
+        return true;
+    m_env.prompter.information(failure.arg(m_env.state.db.lastError()));
+    return false;
+}
+
+bool SubRecordPage::insertRecord()
+{
+    return writeRecord(true);
+}
+
+bool SubRecordPage::updateRecord()
+{
+    return writeRecord(false);
+}
+
+bool SubRecordPage::writeRecord(bool adding)
+{
+    const auto reader = [this](const char* name) { return inputText(name); };
+    const ColumnValues values =
+        columnValues(m_spec, adding ? m_spec.insertColumns : m_spec.updateColumns, reader);
+    if (!values.ok) {
+        m_env.prompter.information(values.refusal);
+        if (QWidget* input = m_widgets.inputs.value(values.focus))
+            input->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+    const QString failure = QStringLiteral("保存信息失败：%1");
+    const qint64 expert = m_env.state.currentExpertKey;
+    bool written = false;
+    if (m_spec.saveOverwritesRecord) {
+        written = overwriteRecord(values);
+    } else if (adding) {
+        const Statement statement = insertStatement(m_spec, expert, values);
+        written = execute(statement.sql, statement.values, failure);
+    } else {
+        QString condition;
+        QVariantList keys;
+        switch (m_spec.shape) {
+        case PageShape::IdList:
+            if (m_env.edit.selectedId.isEmpty()) {
+                m_env.prompter.information(QStringLiteral("没有选定记录，无法进行修改操作"));
+                return false;
+            }
+            condition = QStringLiteral("id = ?");
+            keys << keyValue(m_env.edit.selectedId);
+            break;
+        case PageShape::SequenceList:
+            condition = QStringLiteral("%1 = ? and %2 = ?")
+                            .arg(QString::fromUtf8(m_spec.expertColumn), columnName(m_spec.sequenceColumn));
+            keys << expert << QVariant(inputText(m_spec.sequenceField) + QStringLiteral(""));
+            break;
+        case PageShape::SingleRecord:
+            condition = QStringLiteral("%1 = ?").arg(QString::fromUtf8(m_spec.expertColumn));
+            keys << expert;
+            break;
+        }
+        const Statement statement = updateStatement(m_spec, values, condition, keys);
+        written = execute(statement.sql, statement.values, failure);
+    }
+    if (!written)
+        return false;
+    if (adding)
+        resetSelection();
+    show();
+    return true;
+}
+
+bool SubRecordPage::overwriteRecord(const ColumnValues& values)
+{
+    const QString failure = QStringLiteral("保存信息失败：%1");
+    const qint64 expert = m_env.state.currentExpertKey;
+    const QVariant first = m_env.state.db.scalar(
+        QStringLiteral("select rowid from %1 where %2 = ? order by rowid limit 1")
+            .arg(QString::fromUtf8(m_spec.table), QString::fromUtf8(m_spec.expertColumn)),
+        {expert});
+    if (first.isNull() || !first.isValid()) {
+        const Statement statement = insertStatement(m_spec, expert, values);
+        return execute(statement.sql, statement.values, failure);
+    }
+    const Statement statement = updateStatement(m_spec, values, QStringLiteral("rowid = ?"), {first});
+    return execute(statement.sql, statement.values, failure);
+}
+
+bool SubRecordPage::deleteAllowed() const
+{
+    if (m_spec.deleteNeeds && inputText(m_spec.deleteNeeds).isEmpty())
+        return false;
+    if (m_spec.shape != PageShape::IdList)
+        return true;
+    const QString& id = m_env.edit.selectedId;
+    if (id.isEmpty())
+        return false;
+    if (m_spec.deleteNeedsPositiveId) {
+        bool number = false;
+        const qint64 value = id.toLongLong(&number);
+        return number && value > 0;
+    }
+    return true;
+}
+
+void SubRecordPage::deleteRecord()
+{
+    if (!deleteAllowed()) {
+        m_env.prompter.information(kNothingSelected);
+        return;
+    }
+    const QString table = QString::fromUtf8(m_spec.table);
+    const QString expertColumn = QString::fromUtf8(m_spec.expertColumn);
+    const qint64 expert = m_env.state.currentExpertKey;
+    QString sql;
+    QVariantList values;
+    switch (m_spec.shape) {
+    case PageShape::IdList:
+        sql = QStringLiteral("delete from %1 where id = ?").arg(table);
+        values << keyValue(m_env.edit.selectedId);
+        break;
+    case PageShape::SequenceList:
+        sql = QStringLiteral("delete from %1 where %2 = ? and %3 = ?")
+                  .arg(table, expertColumn, columnName(m_spec.sequenceColumn));
+        values << expert << QVariant(inputText(m_spec.sequenceField) + QStringLiteral(""));
+        break;
+    case PageShape::SingleRecord:
+        sql = QStringLiteral("delete from %1 where %2 = ?").arg(table, expertColumn);
+        values << expert;
+        break;
+    }
+    if (!execute(sql, values, QStringLiteral("删除信息失败：%1")))
+        return;
+    resetSelection();
+    if (m_spec.deleteReloads)
+        show();
+    else
+        clear();
+}
+
+QStringList SubRecordPage::listedSequenceNumbers() const
+{
+    QStringList numbers;
+    if (m_spec.shape != PageShape::SequenceList || !m_widgets.grid)
+        return numbers;
+    for (int row = 0; row < m_widgets.grid->rowCount(); ++row)
+        if (const QTableWidgetItem* item = m_widgets.grid->item(row, 0))
+            numbers << item->text();
+    return numbers;
+}
+
+}  // namespace qarnet::pages

@@ -1,0 +1,62 @@
+#pragma once
+// The engine of a sub-record page: builds the page from its description and
+// runs its show, row click, insert, update and delete.
+#include <QHash>
+#include <QObject>
+
+#include "page_form.h"
+#include "page_statements.h"
+#include "sub_record_pages.h"
+#include "page_spec.h"
+#include "ui/page_controller.h"
+
+class QTableWidget;
+
+namespace qarnet {
+class CodeList;
+}
+
+namespace qarnet::pages {
+
+class SubRecordPage : public QObject, public PageController {
+    Q_OBJECT
+public:
+    SubRecordPage(const PageSpec& spec, PageEnvironment& environment, QWidget* parent);
+
+    QWidget* widget() override { return m_widgets.root; }
+    void clear() override;
+    void lockPage(bool locked) override;
+    bool listsNeedFilling() const override;
+    void fillLists() override;
+    void show() override;
+    bool insertRecord() override;
+    bool updateRecord() override;
+    void deleteRecord() override;
+    QStringList listedSequenceNumbers() const override;
+
+    const PageSpec& spec() const { return m_spec; }
+    QTableWidget* grid() const { return m_widgets.grid; }
+    // The Click of the grid on data row `row` (0 = the first record).
+    void rowClicked(int row);
+
+private:
+    QString inputText(const char* name) const;
+    void setInputText(const char* name, const QString& text);
+    CodeList* list(const char* name) const;
+    void loadListByText(CodeList* list, const QString& text);
+    void showList();
+    void showRecord();
+    void loadStoredColumns();
+    bool writeRecord(bool adding);
+    bool overwriteRecord(const ColumnValues& values);
+    bool execute(const QString& sql, const QVariantList& values, const QString& failure);
+    bool deleteAllowed() const;
+    void resetSelection();
+    QString codeTextOf(const char* codeSet, const QVariant& code);
+
+    const PageSpec& m_spec;
+    PageEnvironment m_env;  // a copy: the references inside outlive the caller's struct
+    PageWidgets m_widgets;
+};
+
+}  // namespace qarnet::pages
