@@ -18,15 +18,6 @@ QString withSeparator(const QString& folder)
 }
 }  // namespace
 
-QList<qint64> expertKeysOfUnit(Database& db, const QString& unit)
-{
-    QList<qint64> keys;
-    QSqlQuery query = db.select(QStringLiteral("select a0100 from zja01 where a01f99 = ?"), {unit});
-    while (query.next())
-        keys << query.value(0).toLongLong();
-    return keys;
-}
-
 ExportResult writeExport(AppState& state, const QList<qint64>& keys, const QString& baseName,
                          ProgressSink* progress)
 {
@@ -96,12 +87,6 @@ bool exportCurrentExpert(AppState& state, Prompter& prompter)
         return false;
     }
     return exportExpert(state, prompter, state.currentExpertKey);
-}
-
-QString unitSheetFolder(const AppState& state, const QString& unit)
-{
-    return QDir(state.path(QStringLiteral("专家信息"))).filePath(safeFileName(unit) + QStringLiteral("的专家信息"))
-        + QLatin1Char('/');
 }
 
 }  // namespace qarnet

@@ -8,13 +8,8 @@
 namespace qarnet {
 
 struct AppState;
-class Database;
 class Prompter;
 class ProgressSink;
-
-// The experts whose submitting unit (a01f99) equals `unit` exactly, in the
-// order the database returns them.
-QList<qint64> expertKeysOfUnit(Database& db, const QString& unit);
 
 struct ExportResult {
     bool ok = false;
@@ -40,8 +35,5 @@ bool exportExpert(AppState& state, Prompter& prompter, qint64 key);
 // exportCurrentExpert: exportExpert of currentExpertKey, refused when no
 // expert is current.
 bool exportCurrentExpert(AppState& state, Prompter& prompter);
-
-// The folder of the sheets of a unit (with a closing separator).
-QString unitSheetFolder(const AppState& state, const QString& unit);
 
 }  // namespace qarnet

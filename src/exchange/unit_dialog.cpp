@@ -1,7 +1,6 @@
 #include "unit_dialog.h"
 
 #include <QComboBox>
-#include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -10,8 +9,7 @@
 #include <QVBoxLayout>
 
 #include "dialog_progress.h"
-#include "export_commands.h"
-#include "sheet/expert_sheet.h"
+#include "unit_commands.h"
 #include "store/app_state.h"
 #include "ui/prompter.h"
 
@@ -81,48 +79,14 @@ void UnitDialog::onOk()
         return;
     }
     const bool outputMode = m_state.unitOutputFlag == QLatin1String("1");
-    const QList<qint64> keys = expertKeysOfUnit(m_state.db, unit);
-    QString folder;
-    if (outputMode) {
-        folder = unitSheetFolder(m_state, unit);
-        if (!QDir().mkpath(folder)) {
-            m_prompter.information(QStringLiteral("无法建立文件夹 %1").arg(QDir::toNativeSeparators(folder)));
-            return;
-        }
-    }
-    if (keys.isEmpty()) {
-        m_prompter.information(QStringLiteral("您选择的选择报送单位没有专家"));
-        return;
-    }
-    if (outputMode ? outputUnitSheets(unit, keys, folder) : exportUnit(unit, keys))
+    DialogProgress progress(this, false);
+    const UnitOutcome outcome = outputMode ? outputUnitSheets(m_state, m_prompter, unit, &progress)
+                                           : exportUnit(m_state, m_prompter, unit, &progress);
+    if (outcome == UnitOutcome::Done)
         accept();
-    else
+    else if (outcome == UnitOutcome::Failed)
         reject();
-}
-
-bool UnitDialog::exportUnit(const QString& unit, const QList<qint64>& keys)
-{
-    DialogProgress progress(this, false);
-    return exportExperts(m_state, m_prompter, keys, unit, &progress);
-}
-
-bool UnitDialog::outputUnitSheets(const QString& unit, const QList<qint64>& keys, const QString& folder)
-{
-    DialogProgress progress(this, false);
-    progress.begin(QStringLiteral("正在输出专家信息……"), keys.size());
-    for (qsizetype i = 0; i < keys.size(); ++i) {
-        // The sheet shows its own message when it fails; one is enough.
-        if (!outputExpertSheet(m_state, m_prompter, keys.at(i), folder)) {
-            progress.end();
-            m_state.unitOutputFlag.clear();
-            return false;
-        }
-        progress.advance(i + 1);
-    }
-    progress.end();
-    m_state.unitOutputFlag.clear();
-    m_prompter.information(unit + QStringLiteral("的专家已经成功输出到") + QDir::toNativeSeparators(folder));
-    return true;
+    // NoExperts: the chooser stays open for another choice.
 }
 
 }  // namespace qarnet

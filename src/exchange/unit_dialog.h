@@ -20,8 +20,6 @@ public:
 
 private:
     void onOk();
-    bool exportUnit(const QString& unit, const QList<qint64>& keys);
-    bool outputUnitSheets(const QString& unit, const QList<qint64>& keys, const QString& folder);
 
     AppState& m_state;
     Prompter& m_prompter;

@@ -1,0 +1,141 @@
+// qarnet-cli: the exchange and sheet commands of the desktop application for
+// offices that merge many files, run on an application folder without a
+// window. Same code, same messages (on standard error); non-zero exit on any
+// failure.
+#include <QCoreApplication>
+#include <QDir>
+#include <QStringList>
+
+#include "exchange/exchange_import.h"
+#include "exchange/export_commands.h"
+#include "exchange/unit_commands.h"
+#include "sheet/expert_sheet.h"
+#include "store/app_state.h"
+#include "terminal_output.h"
+
+namespace {
+
+using qarnet::AppState;
+using qarnet::UnitOutcome;
+using qarnet::cli::TerminalProgress;
+using qarnet::cli::TerminalPrompter;
+using qarnet::cli::printLine;
+
+constexpr int kFailed = 1;
+constexpr int kUsage = 2;
+
+const char* const kUsageText =
+    "用法：qarnet-cli [--home 应用程序文件夹] 命令\n"
+    "  export --key 编号      导出一位专家的交换文件\n"
+    "  export --unit 报送单位  导出一个报送单位全部专家的交换文件\n"
+    "  import 文件...          依次导入交换文件（每个文件全部导入或全部不导入）\n"
+    "  sheet --key 编号       输出一位专家的专家信息表\n"
+    "  sheet --unit 报送单位   输出一个报送单位每位专家的专家信息表\n"
+    "不给 --home 时使用本程序所在的文件夹。";
+
+int usage(const QString& problem = QString())
+{
+    if (!problem.isEmpty())
+        printLine(problem);
+    printLine(QString::fromUtf8(kUsageText));
+    return kUsage;
+}
+
+bool parseKey(const QString& text, qint64* key)
+{
+    bool ok = false;
+    *key = text.toLongLong(&ok);
+    return ok && *key > 0;
+}
+
+int runExport(AppState& state, TerminalPrompter& prompter, const QStringList& args)
+{
+    if (args.size() != 2)
+        return usage();
+    if (args.at(0) == QLatin1String("--key")) {
+        qint64 key = 0;
+        if (!parseKey(args.at(1), &key))
+            return usage(QStringLiteral("专家编号不对：%1").arg(args.at(1)));
+        return qarnet::exportExpert(state, prompter, key) ? 0 : kFailed;
+    }
+    if (args.at(0) == QLatin1String("--unit")) {
+        if (args.at(1).isEmpty()) {
+            printLine(QStringLiteral("请先选择报送单位"));
+            return kFailed;
+        }
+        TerminalProgress progress;
+        return qarnet::exportUnit(state, prompter, args.at(1), &progress) == UnitOutcome::Done ? 0 : kFailed;
+    }
+    return usage();
+}
+
+int runSheet(AppState& state, TerminalPrompter& prompter, const QStringList& args)
+{
+    if (args.size() != 2)
+        return usage();
+    if (args.at(0) == QLatin1String("--key")) {
+        qint64 key = 0;
+        if (!parseKey(args.at(1), &key))
+            return usage(QStringLiteral("专家编号不对：%1").arg(args.at(1)));
+        const QString folder = state.path(QStringLiteral("专家信息")) + QLatin1Char('/');
+        if (!QDir().mkpath(folder)) {
+            printLine(QStringLiteral("无法建立文件夹 %1").arg(QDir::toNativeSeparators(folder)));
+            return kFailed;
+        }
+        return qarnet::outputExpertSheet(state, prompter, key, folder) ? 0 : kFailed;
+    }
+    if (args.at(0) == QLatin1String("--unit")) {
+        if (args.at(1).isEmpty()) {
+            printLine(QStringLiteral("请先选择报送单位"));
+            return kFailed;
+        }
+        TerminalProgress progress;
+        return qarnet::outputUnitSheets(state, prompter, args.at(1), &progress) == UnitOutcome::Done ? 0 : kFailed;
+    }
+    return usage();
+}
+
+int runImport(AppState& state, TerminalPrompter& prompter, const QStringList& files)
+{
+    if (files.isEmpty())
+        return usage();
+    int failures = 0;
+    for (const QString& file : files) {
+        TerminalProgress progress;
+        if (!qarnet::importFile(state, prompter, file, &progress))
+            ++failures;
+    }
+    return failures == 0 ? 0 : kFailed;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("qarnet-cli"));
+    QStringList args = QCoreApplication::arguments().mid(1);
+    QString home = QCoreApplication::applicationDirPath();
+    if (args.size() >= 2 && args.first() == QLatin1String("--home")) {
+        home = args.at(1);
+        args = args.mid(2);
+    }
+    if (args.isEmpty())
+        return usage();
+    const QString command = args.takeFirst();
+    if (command != QLatin1String("export") && command != QLatin1String("import") && command != QLatin1String("sheet"))
+        return usage(QStringLiteral("不认识的命令：%1").arg(command));
+
+    AppState state(QDir(home).absolutePath());
+    QString error;
+    if (!state.db.open(state.databasePath(), &error)) {
+        printLine(error);
+        return kFailed;
+    }
+    TerminalPrompter prompter;
+    if (command == QLatin1String("export"))
+        return runExport(state, prompter, args);
+    if (command == QLatin1String("sheet"))
+        return runSheet(state, prompter, args);
+    return runImport(state, prompter, args);
+}

@@ -1,0 +1,74 @@
+#include "unit_commands.h"
+
+#include <QDir>
+#include <QSqlQuery>
+
+#include "export_commands.h"
+#include "progress_sink.h"
+#include "safe_file_name.h"
+#include "sheet/expert_sheet.h"
+#include "store/app_state.h"
+#include "ui/prompter.h"
+
+namespace qarnet {
+
+namespace {
+const char* const kNoExperts = "您选择的选择报送单位没有专家";
+}
+
+QList<qint64> expertKeysOfUnit(Database& db, const QString& unit)
+{
+    QList<qint64> keys;
+    QSqlQuery query = db.select(QStringLiteral("select a0100 from zja01 where a01f99 = ?"), {unit});
+    while (query.next())
+        keys << query.value(0).toLongLong();
+    return keys;
+}
+
+QString unitSheetFolder(const AppState& state, const QString& unit)
+{
+    return QDir(state.path(QStringLiteral("专家信息"))).filePath(safeFileName(unit) + QStringLiteral("的专家信息"))
+        + QLatin1Char('/');
+}
+
+UnitOutcome exportUnit(AppState& state, Prompter& prompter, const QString& unit, ProgressSink* progress)
+{
+    const QList<qint64> keys = expertKeysOfUnit(state.db, unit);
+    if (keys.isEmpty()) {
+        prompter.information(QString::fromUtf8(kNoExperts));
+        return UnitOutcome::NoExperts;
+    }
+    return exportExperts(state, prompter, keys, unit, progress) ? UnitOutcome::Done : UnitOutcome::Failed;
+}
+
+UnitOutcome outputUnitSheets(AppState& state, Prompter& prompter, const QString& unit, ProgressSink* progress)
+{
+    const QList<qint64> keys = expertKeysOfUnit(state.db, unit);
+    const QString folder = unitSheetFolder(state, unit);
+    if (!QDir().mkpath(folder)) {
+        prompter.information(QStringLiteral("无法建立文件夹 %1").arg(QDir::toNativeSeparators(folder)));
+        return UnitOutcome::Failed;
+    }
+    if (keys.isEmpty()) {
+        prompter.information(QString::fromUtf8(kNoExperts));
+        return UnitOutcome::NoExperts;
+    }
+    if (progress)
+        progress->begin(QStringLiteral("正在输出专家信息……"), keys.size());
+    bool ok = true;
+    for (qsizetype i = 0; i < keys.size() && ok; ++i) {
+        // A failing sheet shows its own message; one is enough.
+        ok = outputExpertSheet(state, prompter, keys.at(i), folder);
+        if (progress)
+            progress->advance(i + 1);
+    }
+    if (progress)
+        progress->end();
+    if (!ok)
+        return UnitOutcome::Failed;
+    state.unitOutputFlag.clear();
+    prompter.information(unit + QStringLiteral("的专家已经成功输出到") + QDir::toNativeSeparators(folder));
+    return UnitOutcome::Done;
+}
+
+}  // namespace qarnet

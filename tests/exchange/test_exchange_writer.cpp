@@ -1,0 +1,210 @@
+// The exchange file as other installations read it: byte for byte.
+#include <QTest>
+#include <QXmlStreamReader>
+
+#include "exchange/exchange_writer.h"
+#include "exchange/safe_file_name.h"
+#include "exchange_fixture.h"
+
+using namespace qarnet;
+using namespace qarnet::testing;
+
+namespace {
+
+QByteArray writeKeys(ExchangeFolder& f, const QList<qint64>& keys, QString* folderOut = nullptr)
+{
+    const QString folder = f.folder.filePath(QStringLiteral("out"));
+    QDir().mkpath(folder);
+    const QString file = folder + QStringLiteral("/x.xml");
+    QString error;
+    ExchangeWriter writer(f.state.db);
+    if (!writer.writeFile(keys, folder, file, nullptr, &error))
+        qWarning() << error;
+    if (folderOut)
+        *folderOut = folder;
+    return readBytes(file);
+}
+
+// The fieldvalue of the first field named `name` in the file.
+QString valueOf(const QByteArray& xml, const QString& name)
+{
+    QXmlStreamReader reader(xml);
+    while (reader.readNextStartElement() || !reader.atEnd()) {
+        if (reader.isStartElement() && reader.name() == QLatin1String("field")
+            && reader.attributes().at(0).value() == name)
+            return reader.attributes().at(1).value().toString();
+        if (reader.hasError())
+            return QStringLiteral("<error %1>").arg(reader.errorString());
+    }
+    return QStringLiteral("<missing>");
+}
+
+}  // namespace
+
+class TestExchangeWriter : public QObject {
+    Q_OBJECT
+private slots:
+    void workedExampleByteForByte();
+    void fieldText_data();
+    void fieldText();
+    void valuesSurviveReading_data();
+    void valuesSurviveReading();
+    void expertWithoutRows();
+    void nullPhotoMakesNoPicture();
+    void pictureNamesNeverCollide();
+    void safeFileName_data();
+    void safeFileName();
+};
+
+void TestExchangeWriter::workedExampleByteForByte()
+{
+    ExchangeFolder f;
+    QVERIFY(f.opened);
+    const QByteArray photo = samplePhoto();
+    insertRow(f.state.db, QStringLiteral("zja01"), {QStringLiteral("A0100"), QStringLiteral("A0101")},
+              {7, QStringLiteral("张三")});
+    insertRow(f.state.db, QStringLiteral("zja48"),
+              {QStringLiteral("A4800"), QStringLiteral("A4804"), QStringLiteral("A4807"), QStringLiteral("A4827")},
+              {7, photo, QStringLiteral("1"), double(photo.size())});
+    QString folder;
+    const QByteArray written = writeKeys(f, {7}, &folder);
+
+    QByteArray expected = "<totalinfo version=\"1.0\">\r\n<info>\r\n<table tablename=\"ZJA01\">\r\n<record>\r\n"
+                          "<field fieldname=\"A0100\" fieldvalue=\"7\"/>\r\n"
+                          "<field fieldname=\"A0101\" fieldvalue=\"\xE5\xBC\xA0\xE4\xB8\x89\"/>\r\n";
+    const char* const emptyColumns[] = {
+        "A0102", "A0104", "A0107", "A0111", "A0112", "A0114", "A0115", "A0117", "A0127", "A0131", "A0134",
+        "A0141A", "A0141B", "A0141C", "A0141D", "A0144", "A0144A", "A0144B", "A0157", "A0184", "A0188",
+        "A01F01", "A01F02A", "A01F02B", "A01F03", "A01F06", "A01F11", "A01F14", "A01F15", "A01F16", "A01F17",
+        "A01F18", "A01F20", "A01F22", "A01F24", "A01F25", "A01F27", "A01F99", "A01F98", "A0158", "A0158A",
+        "A0159", "A0159A", "A0159B", "A01F28", "A01F29"};
+    for (const char* column : emptyColumns)
+        expected += QByteArray("<field fieldname=\"") + column + "\" fieldvalue=\"\"/>\r\n";
+    expected += "</record>\r\n</table>\r\n<table tablename=\"ZJA48\">\r\n<record>\r\n"
+                "<field fieldname=\"A4800\" fieldvalue=\"7\"/>\r\n"
+                "<field fieldname=\"A4804\" fieldvalue=\"\xE5\xBC\xA0\xE4\xB8\x89" "1\"/>\r\n"
+                "<field fieldname=\"A4807\" fieldvalue=\"1\"/>\r\n"
+                "<field fieldname=\"A4827\" fieldvalue=\""
+        + QByteArray::number(photo.size()) + "\"/>\r\n</record>\r\n</table>\r\n</info>\r\n</totalinfo>";
+    QCOMPARE(written.count("\r\n"), 63);  // 64 lines
+    QCOMPARE(written, expected);
+    QCOMPARE(readBytes(folder + QStringLiteral("/张三1.jpg")), photo);
+}
+
+void TestExchangeWriter::fieldText_data()
+{
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("null") << QVariant() << QString();
+    QTest::newRow("null text") << QVariant(QMetaType(QMetaType::QString)) << QString();
+    QTest::newRow("key") << QVariant(qlonglong(7)) << QStringLiteral("7");
+    QTest::newRow("whole real") << QVariant(512.0) << QStringLiteral("512");
+    QTest::newRow("fraction") << QVariant(12.5) << QStringLiteral("12.5");
+    QTest::newRow("shortest") << QVariant(0.1) << QStringLiteral("0.1");
+    QTest::newRow("large, no exponent") << QVariant(1e20) << QStringLiteral("100000000000000000000");
+    QTest::newRow("digits as text stay text") << QVariant(QStringLiteral("007")) << QStringLiteral("007");
+}
+
+void TestExchangeWriter::fieldText()
+{
+    QFETCH(QVariant, value);
+    QFETCH(QString, text);
+    QCOMPARE(qarnet::fieldText(value), text);
+}
+
+void TestExchangeWriter::valuesSurviveReading_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("read");
+    QTest::newRow("escapes") << QStringLiteral("a&b<c>d\"e'f") << QStringLiteral("a&b<c>d\"e'f");
+    QTest::newRow("line breaks") << QStringLiteral("一\r\n二\n三\r四") << QStringLiteral("一\r\n二\n三\r四");
+    QTest::newRow("tab") << QStringLiteral("a\tb") << QStringLiteral("a\tb");
+    QTest::newRow("outside the BMP") << QStringLiteral("𠀋字") << QStringLiteral("𠀋字");
+    QTest::newRow("no XML character") << QStringLiteral("a\x01" "b\x1F" "c") << QStringLiteral("abc");
+}
+
+void TestExchangeWriter::valuesSurviveReading()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, read);
+    ExchangeFolder f;
+    QVERIFY(f.opened);
+    const qint64 key = insertRow(f.state.db, QStringLiteral("zja01"), {QStringLiteral("A0101"), QStringLiteral("A01F06")},
+                                 {QStringLiteral("李四"), stored});
+    QCOMPARE(valueOf(writeKeys(f, {key}), QStringLiteral("A01F06")), read);
+}
+
+void TestExchangeWriter::expertWithoutRows()
+{
+    ExchangeFolder f;
+    QVERIFY(f.opened);
+    QCOMPARE(writeKeys(f, {4242}), QByteArray("<totalinfo version=\"1.0\">\r\n<info>\r\n</info>\r\n</totalinfo>"));
+    const qint64 key = insertRow(f.state.db, QStringLiteral("zja01"), {QStringLiteral("A0101")}, {QStringLiteral("王五")});
+    const QByteArray onlyBasic = writeKeys(f, {key});
+    QCOMPARE(onlyBasic.count("<table "), 1);
+    QVERIFY(onlyBasic.contains("<table tablename=\"ZJA01\">"));
+}
+
+void TestExchangeWriter::nullPhotoMakesNoPicture()
+{
+    ExchangeFolder f;
+    QVERIFY(f.opened);
+    const qint64 key = insertRow(f.state.db, QStringLiteral("zja01"), {QStringLiteral("A0101")}, {QStringLiteral("王五")});
+    insertRow(f.state.db, QStringLiteral("zja48"), {QStringLiteral("A4800"), QStringLiteral("A4807")},
+              {key, QStringLiteral("1")});
+    QString folder;
+    const QByteArray xml = writeKeys(f, {key}, &folder);
+    QCOMPARE(valueOf(xml, QStringLiteral("A4804")), QString());
+    QCOMPARE(QDir(folder).entryList({QStringLiteral("*.jpg")}), QStringList());
+}
+
+void TestExchangeWriter::pictureNamesNeverCollide()
+{
+    ExchangeFolder f;
+    QVERIFY(f.opened);
+    QList<qint64> keys;
+    const QStringList names{QStringLiteral("张三"), QStringLiteral("张三"), QStringLiteral("a/b:c*"), QStringLiteral(".隐")};
+    for (int i = 0; i < names.size(); ++i) {
+        const qint64 key = insertRow(f.state.db, QStringLiteral("zja01"), {QStringLiteral("A0101")}, {names.at(i)});
+        insertRow(f.state.db, QStringLiteral("zja48"),
+                  {QStringLiteral("A4800"), QStringLiteral("A4804"), QStringLiteral("A4807")},
+                  {key, samplePhoto(char('a' + i)), QStringLiteral("1")});
+        keys << key;
+    }
+    QString folder;
+    const QByteArray xml = writeKeys(f, keys, &folder);
+    QStringList values;
+    QXmlStreamReader reader(xml);
+    while (!reader.atEnd()) {
+        if (reader.readNext() == QXmlStreamReader::StartElement && reader.name() == QLatin1String("field")
+            && reader.attributes().at(0).value() == QLatin1String("A4804"))
+            values << reader.attributes().at(1).value().toString();
+    }
+    QCOMPARE(values, QStringList({QStringLiteral("张三1"), QStringLiteral("张三1(2)"), QStringLiteral("a_b_c_1"),
+                                  QStringLiteral("_隐1")}));
+    for (int i = 0; i < values.size(); ++i)
+        QCOMPARE(readBytes(folder + u'/' + values.at(i) + QStringLiteral(".jpg")), samplePhoto(char('a' + i)));
+}
+
+void TestExchangeWriter::safeFileName_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("plain") << QStringLiteral("省科技厅") << QStringLiteral("省科技厅");
+    QTest::newRow("separators") << QStringLiteral("a/b\\c") << QStringLiteral("a_b_c");
+    QTest::newRow("reserved marks") << QStringLiteral(":*?\"<>|") << QStringLiteral("_______");
+    QTest::newRow("control") << QStringLiteral("a\nb\tc") << QStringLiteral("a_b_c");
+    QTest::newRow("parent folder") << QStringLiteral("..") << QStringLiteral("_.");
+    QTest::newRow("apostrophe kept") << QStringLiteral("单位'甲") << QStringLiteral("单位'甲");
+    QTest::newRow("empty") << QString() << QStringLiteral("_");
+}
+
+void TestExchangeWriter::safeFileName()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, name);
+    QCOMPARE(qarnet::safeFileName(text), name);
+}
+
+QTEST_GUILESS_MAIN(TestExchangeWriter)
+#include "test_exchange_writer.moc"
