@@ -1,25 +1,25 @@
 #include "sheet_commands.h"
 
-#include <QtGlobal>
-
-#include <QString>
-
 #include "expert_sheet.h"
+#include "store/app_state.h"
+#include "ui/editor_host.h"
+#include "ui/prompter.h"
 
 namespace qarnet {
 
 void outputCurrentExpertCommand(EditorHost& host)
 {
-    Q_UNUSED(host);
-}
-
-bool outputExpertSheet(AppState& state, Prompter& prompter, qint64 key, const QString& folder)
-{
-    Q_UNUSED(state);
-    Q_UNUSED(prompter);
-    Q_UNUSED(key);
-    Q_UNUSED(folder);
-    return false;
+    Prompter& prompter = host.prompter();
+    if (host.isEditing()) {
+        prompter.information(QStringLiteral("请先保存信息,然后后进行专家信息的输出!!!"));
+        return;
+    }
+    AppState& state = host.state();
+    if (state.currentExpertKey == 0) {
+        prompter.information(QStringLiteral("没有选定专家,无法输出专家信息"));
+        return;
+    }
+    outputExpertSheet(state, prompter, state.currentExpertKey, QString());
 }
 
 }  // namespace qarnet

@@ -1,0 +1,24 @@
+#pragma once
+// The cell map of the expert information sheet: which value of an expert's
+// record goes into which cell. Reads the database, knows nothing of files.
+#include <QString>
+#include <QStringList>
+
+#include "sheet_cells.h"
+
+namespace qarnet {
+
+class Database;
+
+struct ExpertSheetContent {
+    bool expertFound = false;     // the expert's row of zja01 exists
+    QString expertName;           // its a0101
+    SheetCells cells;
+    QStringList overflowMessages; // one per list section with rows left over, in order
+};
+
+// Reads the whole record of expert `key` into `content`. False, with the
+// database's reason in `error`, when a read fails.
+bool readExpertSheet(Database& db, qint64 key, ExpertSheetContent* content, QString* error);
+
+}  // namespace qarnet
