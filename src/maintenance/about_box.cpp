@@ -45,7 +45,6 @@ AboutBox::AboutBox(const QString& picturePath, Prompter& prompter, QWidget* pare
     QPalette blue = office->palette();
     blue.setColor(QPalette::WindowText, Qt::blue);
     office->setPalette(blue);
-    office->setWordWrap(true);
 
     auto* ok = new QPushButton(QStringLiteral("确定"), this);
     ok->setObjectName(QStringLiteral("cmdOK"));
@@ -65,7 +64,7 @@ AboutBox::AboutBox(const QString& picturePath, Prompter& prompter, QWidget* pare
     texts->addStretch();
     auto* top = new QHBoxLayout;
     top->addWidget(picture, 0, Qt::AlignTop);
-    top->addSpacing(12);
+    top->addSpacing(16);
     top->addLayout(texts, 1);
 
     auto* line = new QFrame(this);
@@ -84,7 +83,6 @@ AboutBox::AboutBox(const QString& picturePath, Prompter& prompter, QWidget* pare
     layout->addWidget(line);
     layout->addLayout(bottom);
     layout->setSizeConstraint(QLayout::SetFixedSize);
-    setMinimumWidth(360);
     ok->setFocus();
 }
 
