@@ -25,12 +25,6 @@ QList<qint64> expertKeysOfUnit(Database& db, const QString& unit)
     return keys;
 }
 
-QString unitSheetFolder(const AppState& state, const QString& unit)
-{
-    return QDir(state.path(QStringLiteral("专家信息"))).filePath(safeFileName(unit) + QStringLiteral("的专家信息"))
-        + QLatin1Char('/');
-}
-
 UnitOutcome exportUnit(AppState& state, Prompter& prompter, const QString& unit, ProgressSink* progress)
 {
     const QList<qint64> keys = expertKeysOfUnit(state.db, unit);

@@ -6,6 +6,8 @@
 #include <QList>
 #include <QString>
 
+#include "sheet/sheet_paths.h"  // unitSheetFolder
+
 namespace qarnet {
 
 struct AppState;
@@ -21,9 +23,6 @@ enum class UnitOutcome {
 
 // In the order the database returns them; the unit is a bound value.
 QList<qint64> expertKeysOfUnit(Database& db, const QString& unit);
-
-// application folder/专家信息/<unit>的专家信息/ (with a closing separator).
-QString unitSheetFolder(const AppState& state, const QString& unit);
 
 UnitOutcome exportUnit(AppState& state, Prompter& prompter, const QString& unit, ProgressSink* progress = nullptr);
 
