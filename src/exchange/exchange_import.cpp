@@ -80,6 +80,7 @@ private:
     qint64 m_workingKey = 0;
     QString m_expertName;
     int m_records = 0;
+    int m_expertNumber = 0;  // the `info` being read, from 1
     ImportOutcome m_outcome;
     QHash<QString, QHash<QString, QString>> m_columns;  // table -> lower-case name -> schema name
     QHash<QString, QSqlQuery> m_statements;
@@ -88,6 +89,8 @@ private:
 void Importer::refuse(const Place& place, const QString& reason) const
 {
     QString where = QStringLiteral("第 %1 行").arg(place.line);
+    if (m_expertNumber > 0)
+        where += QStringLiteral("，第 %1 位专家").arg(m_expertNumber);
     if (!place.table.isEmpty())
         where += QStringLiteral("，表 %1").arg(elided(place.table));
     if (place.record > 0)
@@ -222,6 +225,7 @@ int Importer::importExpertInfo()
 {
     m_workingKey = 0;
     m_expertName.clear();
+    ++m_expertNumber;
     int tables = 0;
     while (nextChild()) {
         ++tables;
@@ -288,7 +292,7 @@ QString Importer::columnOf(const ExchangeTable& table, const Place& place, const
     // spells them in upper case. Only the schema's own spelling reaches SQL.
     const QString column = columns->value(fieldName.toLower());
     if (column.isEmpty())
-        refuse(place, QStringLiteral("“%1”不是数据表 %2 的列").arg(elided(fieldName), table.dbTable));
+        refuse(place, QStringLiteral("不是数据表 %1 的列").arg(table.dbTable));
     return column;
 }
 
