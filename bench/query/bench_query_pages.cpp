@@ -6,11 +6,11 @@
 //   bench_query_pages [experts]      (QT_QPA_PLATFORM=offscreen is set if unset)
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QRandomGenerator>
-#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QTabWidget>
 #include <algorithm>
@@ -29,7 +29,10 @@ using namespace qarnet;
 
 namespace {
 
-constexpr int kRuns = 15;
+// The machine is shared: the three contenders take turns, round after
+// round, and each is judged by its best time.
+constexpr int kRounds = 9;
+constexpr int kRepetitions = 10;  // per round: runs of ours, statements per sqlite3 process
 
 QString u(const char* text)
 {
@@ -100,50 +103,33 @@ QStringList pageStatements(const ExpertQuery& query, qint64 total, int page)
             withLiterals(query.pageSql(fromEnd), values) + QLatin1Char(';')};
 }
 
-double median(QList<double> values)
+// The best of several runs: the machine is shared, and other work only ever adds time.
+double best(const QList<double>& values)
 {
-    std::sort(values.begin(), values.end());
-    return values.isEmpty() ? 0 : values.at(values.size() / 2);
+    return values.isEmpty() ? 0 : *std::min_element(values.begin(), values.end());
 }
 
-// Median milliseconds of the statements run together, `kRuns` times, by sqlite3.
-double commandLineMs(const QString& file, const QStringList& statements)
+// Milliseconds of one sqlite3 process reading `script` from its input.
+double sqliteProcessMs(const QString& file, const QString& script)
 {
-    QString script = QStringLiteral(".timer on\n");
-    for (int run = 0; run < kRuns; ++run)
-        script += statements.join(QLatin1Char('\n')) + QLatin1Char('\n');
     QProcess sqlite;
+    QElapsedTimer timer;
+    timer.start();
     sqlite.start(QStringLiteral("sqlite3"), {QStringLiteral("-batch"), file});
     sqlite.write(script.toUtf8());
     sqlite.closeWriteChannel();
     sqlite.waitForFinished(-1);
-    const QString output = QString::fromUtf8(sqlite.readAllStandardOutput());
-    static const QRegularExpression timer(QStringLiteral("Run Time: real ([0-9.]+)"));
-    QList<double> perStatement;
-    for (auto it = timer.globalMatch(output); it.hasNext();)
-        perStatement << it.next().captured(1).toDouble() * 1000.0;
-    QList<double> perRun;
-    for (int i = 0; i + statements.size() <= perStatement.size(); i += statements.size()) {
-        double sum = 0;
-        for (int s = 0; s < statements.size(); ++s)
-            sum += perStatement.at(i + s);
-        perRun << sum;
-    }
-    return median(perRun);
+    sqlite.readAllStandardOutput();
+    return timer.nsecsElapsed() / 1e6;
 }
 
 template <typename Work>
-double ourMs(Work work)
+double timedMs(Work work)
 {
-    work();  // warm: code texts cached, pages in the file cache
-    QList<double> times;
-    for (int run = 0; run < kRuns; ++run) {
-        QElapsedTimer timer;
-        timer.start();
-        work();
-        times << timer.nsecsElapsed() / 1e6;
-    }
-    return median(times);
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    return timer.nsecsElapsed() / 1e6;
 }
 
 class BenchHost : public EditorHost {
@@ -189,8 +175,13 @@ int main(int argc, char** argv)
         return 1;
     }
     state.db.exec(QStringLiteral("analyze"));
-    std::printf("%d experts generated in %.1f s; medians of %d runs, milliseconds\n", experts,
-                generation.elapsed() / 1000.0, kRuns);
+    // QARNET_BENCH_KEEP=file keeps a copy of the generated database there.
+    if (const QString keep = qEnvironmentVariable("QARNET_BENCH_KEEP"); !keep.isEmpty()) {
+        QFile::remove(keep);
+        QFile::copy(state.databasePath(), keep);
+    }
+    std::printf("%d experts generated in %.1f s; best of %d runs, milliseconds (ratios against sqlite3)\n", experts,
+                generation.elapsed() / 1000.0, kRounds * kRepetitions);
 
     QueryBoxTexts combined;
     combined.insert(QStringLiteral("txtA0101Z"), u("张"));
@@ -207,6 +198,9 @@ int main(int argc, char** argv)
         const ExpertQuery query = buildExpertQuery(c.tab, c.boxes, 2026).query;
         const qint64 total = state.db.scalar(query.countSql(), query.values).toLongLong();
         const int pages = pageCountOf(total, QueryWindow::kPageSize);
+        if (qEnvironmentVariableIsSet("QARNET_BENCH_KEEP"))
+            std::printf("%s\n%s\n", qPrintable(pageStatements(query, total, 1).join(QLatin1Char('\n'))),
+                        qPrintable(pageStatements(query, total, pages).join(QLatin1Char('\n'))));
 
         QueryWindow window(host);
         window.show();
@@ -218,21 +212,55 @@ int main(int argc, char** argv)
                 list->setShownText(it.value());
         }
         auto* queryButton = window.findChild<QPushButton*>(QStringLiteral("Command1"));
+        auto* firstButton = window.findChild<QPushButton*>(QStringLiteral("Command3"));
         auto* lastButton = window.findChild<QPushButton*>(QStringLiteral("Command6"));
 
-        double firstFetch = 0;
+        // The window: "查询" for the first page, "尾页" from the first page for the last.
+        auto showFirst = [&] { queryButton->click(); };
+        auto showLast = [&] { lastButton->click(); };
+        auto backToFirst = [&] {
+            queryButton->click();
+            if (window.currentPage() != 1)
+                firstButton->click();
+        };
+        double fetchOf[2] = {};
+        double windowOf[2] = {};
+        int index = 0;
         for (int page : {1, pages}) {
-            const double cli = commandLineMs(state.databasePath(), pageStatements(query, total, page));
-            const double fetch = ourMs([&] { fetchResultPage(state.db, query, page, QueryWindow::kPageSize); });
-            const double shown = page == 1 ? ourMs([&] { queryButton->click(); })
-                                           : ourMs([&] { lastButton->click(); });
-            if (page == 1)
-                firstFetch = fetch;
+            const QStringList statements = pageStatements(query, total, page);
+            QString script;
+            for (int repetition = 0; repetition < kRepetitions; ++repetition)
+                script += statements.join(QLatin1Char('\n')) + QLatin1Char('\n');
+            auto fetch = [&] { fetchResultPage(state.db, query, page, QueryWindow::kPageSize); };
+            // Warm: the file in the cache, the code texts read.
+            sqliteProcessMs(state.databasePath(), script);
+            fetch();
+            showFirst();
+
+            QList<double> opening, working, fetched, shown;
+            for (int round = 0; round < kRounds; ++round) {
+                opening << sqliteProcessMs(state.databasePath(), QStringLiteral("select 1;\n"));
+                working << sqliteProcessMs(state.databasePath(), script);
+                for (int repetition = 0; repetition < kRepetitions; ++repetition) {
+                    fetched << timedMs(fetch);
+                    if (page == 1) {
+                        shown << timedMs(showFirst);
+                    } else {
+                        backToFirst();
+                        shown << timedMs(showLast);
+                    }
+                }
+            }
+            const double cli = (best(working) - best(opening)) / kRepetitions;
+            fetchOf[index] = best(fetched);
+            windowOf[index] = best(shown);
             std::printf("%-32s %6lld %3d/%-3d | %8.2f %8.2f %5.2fx | %8.2f %5.2fx\n", c.title,
-                        static_cast<long long>(total), page, pages, cli, fetch, fetch / cli, shown, shown / cli);
+                        static_cast<long long>(total), page, pages, cli, fetchOf[index], fetchOf[index] / cli,
+                        windowOf[index], windowOf[index] / cli);
+            ++index;
         }
-        const double lastFetch = ourMs([&] { fetchResultPage(state.db, query, pages, QueryWindow::kPageSize); });
-        std::printf("%-32s last page / first page (fetch): %.2f\n", c.title, lastFetch / firstFetch);
+        std::printf("%-32s last page / first page: fetch %.2f, window %.2f\n", c.title, fetchOf[1] / fetchOf[0],
+                    windowOf[1] / windowOf[0]);
     }
     return 0;
 }

@@ -68,6 +68,7 @@ QueryWindow::QueryWindow(EditorHost& host, QWidget* parent) : QDialog(parent), m
         m_tabs->addTab(buildConditionTab(tab), QString::fromUtf8(kTabCaptions[tab]));
     QPushButton* query = button("Command1", "查询", conditions);
     QPushButton* clear = button("Command2", "清空查询", conditions);
+    query->setDefault(true);  // Enter in a box runs the query
     auto* commands = new QVBoxLayout;
     commands->addStretch();
     commands->addWidget(query);
