@@ -165,7 +165,8 @@ void SubRecordPage::showList()
         return;
     }
     std::vector<QVariantList> records;
-    while (query.next()) {
+    // Without a current expert no row belongs on the page, whatever key 0 holds.
+    while (m_env.state.currentExpertKey != 0 && query.next()) {
         QVariantList record;
         for (qsizetype i = 0; i < selected.size(); ++i)
             record << query.value(static_cast<int>(i));
@@ -235,7 +236,7 @@ void SubRecordPage::showRecord()
         m_env.prompter.information(QStringLiteral("读取信息失败：%1").arg(m_env.state.db.lastError()));
         return;
     }
-    if (!query.next()) {
+    if (m_env.state.currentExpertKey == 0 || !query.next()) {
         clear();
         return;
     }
