@@ -1,0 +1,43 @@
+// The save command of the main window runs the checks of the page shown:
+// one message, the focus in the box named, nothing written, input kept.
+#include <QApplication>
+
+#include "../mainwindow/main_window_fixture.h"
+
+using namespace qarnet;
+using qarnet::testing::MainWindowFixture;
+
+class SaveValidationTest : public QObject {
+    Q_OBJECT
+private slots:
+    void refusedBasicPageKeepsInputAndFocusesTheBox()
+    {
+        MainWindowFixture f;
+        QVERIFY(f.opened);
+        f.window->show();
+        QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
+        QVERIFY(f.trigger(QStringLiteral("mnuAddnew")));
+        f.fillBasicPage(QStringLiteral("张三"));
+        f.choose(QStringLiteral("Combo1"), QStringLiteral("居民身份证"));
+        f.type(QStringLiteral("txtA0184"), QStringLiteral("110105196503120010"));  // wrong check character
+        f.box(QStringLiteral("txtA0101"))->setFocus();
+
+        QVERIFY(f.trigger(QStringLiteral("mnuSave")));
+        QCOMPARE(f.prompter.shown, QStringList{QStringLiteral("身份证输入错误！")});
+        QVERIFY(f.box(QStringLiteral("txtA0184"))->hasFocus());
+        QCOMPARE(f.box(QStringLiteral("txtA0184"))->text(), QStringLiteral("110105196503120010"));
+        QCOMPARE(f.box(QStringLiteral("txtA0107"))->text(), QStringLiteral("19650312"));
+        QCOMPARE(f.count(QStringLiteral("select count(*) from zja01")), 0);
+        QVERIFY(f.action(QStringLiteral("mnuSave"))->isEnabled());  // still editing
+
+        // Corrected, the same save goes through.
+        f.prompter.reset();
+        f.type(QStringLiteral("txtA0184"), QStringLiteral("110105196503120013"));
+        QVERIFY(f.trigger(QStringLiteral("mnuSave")));
+        QCOMPARE(f.prompter.shown, QStringList{QStringLiteral("增加基本信息完成")});
+        QCOMPARE(f.count(QStringLiteral("select count(*) from zja01")), 1);
+    }
+};
+
+QTEST_MAIN(SaveValidationTest)
+#include "test_save_validation.moc"
