@@ -12,7 +12,8 @@ namespace qarnet {
 namespace {
 QWidget* findField(const QWidget* root, const QString& objectName)
 {
-    if (!root)
+    // An empty name would match the first child of any name.
+    if (!root || objectName.isEmpty())
         return nullptr;
     return root->findChild<QWidget*>(objectName);
 }
