@@ -217,6 +217,7 @@ void QueryWindow::buildResultFrame(QWidget* frame)
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->verticalHeader()->hide();
+    m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 8);
     m_grid->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
 
     auto* bar = new QHBoxLayout;
