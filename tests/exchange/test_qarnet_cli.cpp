@@ -1,0 +1,99 @@
+// qarnet-cli run as a separate process on application folders.
+#include <QProcess>
+#include <QTest>
+
+#include "exchange/export_commands.h"
+#include "exchange_fixture.h"
+
+using namespace qarnet;
+using namespace qarnet::testing;
+
+namespace {
+
+struct Run {
+    int exitCode = -1;
+    QString errors;
+};
+
+Run runCli(const QStringList& arguments)
+{
+    QProcess process;
+    process.start(QStringLiteral(QARNET_CLI), arguments);
+    Run run;
+    if (!process.waitForFinished(60000))
+        return run;
+    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
+    run.errors = QString::fromUtf8(process.readAllStandardError());
+    return run;
+}
+
+}  // namespace
+
+class TestQarnetCli : public QObject {
+    Q_OBJECT
+private slots:
+    void exportThenImportElsewhere();
+    void failuresExitNonZero_data();
+    void failuresExitNonZero();
+};
+
+void TestQarnetCli::exportThenImportElsewhere()
+{
+    ExchangeFolder source;
+    QVERIFY(source.opened);
+    addFullExpert(source.state.db, QStringLiteral("张三"), QStringLiteral("甲"), samplePhoto());
+    const qint64 second = addFullExpert(source.state.db, QStringLiteral("李四"), QStringLiteral("甲"), samplePhoto('b'));
+    Run run = runCli({QStringLiteral("--home"), source.folder.path(), QStringLiteral("export"), QStringLiteral("--unit"),
+                      QStringLiteral("甲")});
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(run.errors.contains(QStringLiteral("专家信息导出到")), qPrintable(run.errors));
+    const QString unitFile = source.folder.filePath(QStringLiteral("导入导出文件/甲的导出文件/甲的导出文件.xml"));
+    run = runCli({QStringLiteral("--home"), source.folder.path(), QStringLiteral("export"), QStringLiteral("--key"),
+                  QString::number(second)});
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(run.errors.contains(QStringLiteral("专家信息输出到")), qPrintable(run.errors));
+
+    ExchangeFolder target;
+    QVERIFY(target.opened);
+    const QString bad = target.folder.filePath(QStringLiteral("坏.xml"));
+    writeBytes(bad, "<totalinfo><info>");
+    run = runCli({QStringLiteral("--home"), target.folder.path(), QStringLiteral("import"), bad, unitFile});
+    QCOMPARE(run.exitCode, 1);  // one of the two files was refused
+    QVERIFY2(run.errors.contains(QStringLiteral("坏.xml 没有导入")), qPrintable(run.errors));
+    QVERIFY(run.errors.contains(QStringLiteral("数据成功导入数据库")));
+    QCOMPARE(target.state.db.scalar(QStringLiteral("select count(*) from zja01")).toInt(), 2);
+    QCOMPARE(target.state.db.scalar(QStringLiteral("select count(*) from zja48")).toInt(), 2);
+}
+
+void TestQarnetCli::failuresExitNonZero_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no command") << QStringList() << 2 << QStringLiteral("用法");
+    QTest::newRow("unknown command") << QStringList{QStringLiteral("merge")} << 2 << QStringLiteral("不认识的命令");
+    QTest::newRow("bad key") << QStringList{QStringLiteral("export"), QStringLiteral("--key"), QStringLiteral("x")} << 2
+                             << QStringLiteral("专家编号不对");
+    QTest::newRow("no such expert") << QStringList{QStringLiteral("export"), QStringLiteral("--key"), QStringLiteral("999")}
+                                    << 1 << QStringLiteral("没有编号为 999 的专家");
+    QTest::newRow("unit without experts")
+        << QStringList{QStringLiteral("export"), QStringLiteral("--unit"), QStringLiteral("无")} << 1
+        << QStringLiteral("您选择的选择报送单位没有专家");
+    QTest::newRow("missing file") << QStringList{QStringLiteral("import"), QStringLiteral("/nonexistent/a.xml")} << 1
+                                  << QStringLiteral("无法打开文件");
+}
+
+void TestQarnetCli::failuresExitNonZero()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, message);
+    ExchangeFolder f;
+    QVERIFY(f.opened);
+    const Run run = runCli(QStringList{QStringLiteral("--home"), f.folder.path()} + arguments);
+    QCOMPARE(run.exitCode, exitCode);
+    QVERIFY2(run.errors.contains(message), qPrintable(run.errors));
+}
+
+QTEST_GUILESS_MAIN(TestQarnetCli)
+#include "test_qarnet_cli.moc"
