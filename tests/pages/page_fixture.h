@@ -63,6 +63,14 @@ public:
     template <typename T>
     T* find(const QString& name) const { return window->findChild<T*>(name); }
     QTableWidget* grid(const QString& name) const { return find<QTableWidget>(name); }
+    // The grid of the page shown.
+    QTableWidget* shownGrid() const
+    {
+        for (QTableWidget* candidate : window->findChildren<QTableWidget*>())
+            if (candidate->isVisible() && candidate->objectName().startsWith(QLatin1String("MSFlexGrid")))
+                return candidate;
+        return nullptr;
+    }
     CodeList* list(const QString& name) const { return find<CodeList>(name); }
 
     void type(const QString& name, const QString& text) { setFieldText(window.get(), name, text); }
