@@ -37,6 +37,26 @@ private slots:
         QCOMPARE(f.prompter.shown, QStringList{QStringLiteral("增加基本信息完成")});
         QCOMPARE(f.count(QStringLiteral("select count(*) from zja01")), 1);
     }
+
+    void emptyAddressPageLeavesTheFocusAlone()
+    {
+        MainWindowFixture f;
+        QVERIFY(f.opened);
+        QVERIFY(f.addExpert(QStringLiteral("李四")) > 0);
+        f.window->show();
+        QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
+        f.tabs()->setCurrentIndex(2);
+        QLineEdit* address = f.box(QStringLiteral("txtA3711"));
+        QVERIFY(address);
+        f.prompter.reset();
+        QVERIFY(f.trigger(QStringLiteral("mnuAddnew")));
+        address->setFocus();
+
+        QVERIFY(f.trigger(QStringLiteral("mnuSave")));
+        QCOMPARE(f.prompter.shown, QStringList{QStringLiteral("地址信息不能全部为空,请录入至少一项！！！")});
+        QCOMPARE(QApplication::focusWidget(), address);
+        QCOMPARE(f.count(QStringLiteral("select count(*) from zja37")), 0);
+    }
 };
 
 QTEST_MAIN(SaveValidationTest)
