@@ -29,11 +29,17 @@ int main(int argc, char** argv)
         window = std::make_unique<QMainWindow>();
         window->setWindowTitle(QStringLiteral("Qarnet"));
     } else {
+        const qint64 appReady = clock.nsecsElapsed();
         state = std::make_unique<qarnet::AppState>(args.value(2));
         if (!state->db.open(state->databasePath()))
             return 1;
+        const qint64 opened = clock.nsecsElapsed();
         prompter = std::make_unique<qarnet::MessageBoxPrompter>(nullptr);
         window = std::make_unique<qarnet::MainWindow>(*state, *prompter);
+        if (qEnvironmentVariableIsSet("QARNET_BENCH_PHASES"))
+            std::fprintf(stderr, "application %lld us, database %lld us, main window %lld us\n",
+                         static_cast<long long>(appReady / 1000), static_cast<long long>((opened - appReady) / 1000),
+                         static_cast<long long>((clock.nsecsElapsed() - opened) / 1000));
     }
     window->show();
     QTimer::singleShot(0, &app, [&] {

@@ -11,6 +11,21 @@ QString CodeTexts::lookup(const QString& codeSet, const QVariant& code)
     return setTexts(codeSet).value(code.toString());
 }
 
+QStringListModel* CodeTexts::listModel(const QString& key, const std::function<QStringList()>& load)
+{
+    if (QStringListModel* found = m_listModels.value(key))
+        return found;
+    m_models.push_back(std::make_unique<QStringListModel>(load()));
+    m_listModels.insert(key, m_models.back().get());
+    return m_models.back().get();
+}
+
+void CodeTexts::invalidate()
+{
+    m_sets.clear();
+    m_listModels.clear();
+}
+
 const QHash<QString, QString>& CodeTexts::setTexts(const QString& codeSet)
 {
     auto found = m_sets.find(codeSet);

@@ -3,7 +3,11 @@
 // asks the database nothing per cell.
 #include <QHash>
 #include <QString>
+#include <QStringListModel>
 #include <QVariant>
+#include <functional>
+#include <memory>
+#include <vector>
 
 namespace qarnet {
 
@@ -19,14 +23,21 @@ public:
     // the row read last wins.
     QString lookup(const QString& codeSet, const QVariant& code);
 
+    // The items of a selection list read by `load`, kept under `key` so that
+    // every list of the same source shares one read and one model. The model
+    // lives as long as this cache (lists never change it).
+    QStringListModel* listModel(const QString& key, const std::function<QStringList()>& load);
+
     // Forget everything read; called whenever the file beneath changes.
-    void invalidate() { m_sets.clear(); }
+    void invalidate();
 
 private:
     const QHash<QString, QString>& setTexts(const QString& codeSet);
 
     Database& m_database;
     QHash<QString, QHash<QString, QString>> m_sets;  // key "" = jgb01
+    QHash<QString, QStringListModel*> m_listModels;
+    std::vector<std::unique_ptr<QStringListModel>> m_models;  // current and forgotten, still shown
 };
 
 }  // namespace qarnet

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QSet>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlRecord>
 
@@ -152,6 +153,11 @@ bool Database::prepareAndRun(QSqlQuery& query, const QString& sql, const QVarian
 
 bool Database::exec(const QString& sql, const QVariantList& values)
 {
+    // A write to a code table makes the texts and lists read from it stale.
+    static const QRegularExpression codeTable(QStringLiteral("\\b(code03|jgb01|zjxxlb)\\b"),
+                                              QRegularExpression::CaseInsensitiveOption);
+    if (codeTable.match(sql).hasMatch())
+        m_codeTexts.invalidate();
     QSqlQuery query(connection());
     return prepareAndRun(query, sql, values);
 }

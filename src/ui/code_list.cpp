@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QSqlQuery>
+#include <QStandardItemModel>
 #include <QStringListModel>
 #include <QWheelEvent>
 
@@ -20,12 +21,11 @@ CodeList::CodeList(QWidget* parent) : QComboBox(parent)
     setMaxVisibleItems(20);
     setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     setMinimumContentsLength(8);
-    auto* completer = new QCompleter(this);
-    completer->setModel(model());
+    // Long lists complete on any part of an item: typing 北京 offers 110000--北京市.
+    QCompleter* completer = this->completer();
     completer->setCompletionMode(QCompleter::PopupCompletion);
     completer->setFilterMode(Qt::MatchContains);
     completer->setCaseSensitivity(Qt::CaseInsensitive);
-    setCompleter(completer);
     // Choosing from the completer counts as choosing the item.
     connect(completer, qOverload<const QString&>(&QCompleter::activated), this,
             [this](const QString& text) {
@@ -68,8 +68,23 @@ void CodeList::setItems(const QStringList& newItems)
 {
     const QString shown = currentText();
     const QSignalBlocker blocker(this);
+    if (model()->parent() != this) {
+        // Never clear a shared model: take an own one again.
+        setModel(new QStandardItemModel(0, 1, this));
+        completer()->setModel(model());
+    }
     clear();
     addItems(newItems);
+    setCurrentIndex(-1);
+    setEditText(shown);
+}
+
+void CodeList::setSharedItems(QAbstractItemModel* items)
+{
+    const QString shown = currentText();
+    const QSignalBlocker blocker(this);
+    setModel(items);  // deletes the list's own model, never a shared one
+    completer()->setModel(items);
     setCurrentIndex(-1);
     setEditText(shown);
 }
@@ -124,12 +139,16 @@ void getcom(Database& database, CodeList* list, const QString& tabName, const QS
     } else {
         sql = QStringLiteral("select b0111, b0101 from jgb01 order by b0111");
     }
-    QStringList items;
-    QSqlQuery query = database.select(sql, values);
-    while (query.next())
-        items << query.value(0).toString().trimmed() + QStringLiteral("--")
-                + query.value(1).toString().trimmed();
-    list->setItems(items);
+    // Lists of the same source share one read and one model.
+    const QString key = sql + QLatin1Char('\n') + codeSet;
+    list->setSharedItems(database.codeTexts().listModel(key, [&] {
+        QStringList items;
+        QSqlQuery query = database.select(sql, values);
+        while (query.next())
+            items << query.value(0).toString().trimmed() + QStringLiteral("--")
+                    + query.value(1).toString().trimmed();
+        return items;
+    }));
 }
 
 void selectByCode(CodeList* list, const QVariant& code)

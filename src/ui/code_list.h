@@ -22,6 +22,9 @@ public:
     QStringList items() const;
     // Replaces the items, keeping the shown text.
     void setItems(const QStringList& items);
+    // Shows the items of a model that other lists share (never changed here),
+    // keeping the shown text.
+    void setSharedItems(QAbstractItemModel* items);
 
 protected:
     void showPopup() override;
