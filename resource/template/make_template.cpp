@@ -50,6 +50,8 @@ lxw_format* boxed(lxw_workbook* book, double size, uint8_t align, bool wrap)
     lxw_format* f = baseFormat(book, size);
     format_set_border(f, LXW_BORDER_THIN);
     format_set_align(f, align);
+    if (align == LXW_ALIGN_LEFT)
+        format_set_indent(f, 1);  // keeps a text off the box's left edge
     if (wrap)
         format_set_text_wrap(f);
     return f;

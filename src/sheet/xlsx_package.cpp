@@ -135,9 +135,15 @@ bool XlsxPackage::write(QByteArray* zipBytes, QString* error) const
             ok = zip_dir_add(archive, name.constData(), ZIP_FL_ENC_UTF_8) >= 0;
         } else {
             zip_source_t* data = zip_source_buffer(archive, entry.data.constData(), entry.data.size(), 0);
-            ok = data && zip_file_add(archive, name.constData(), data, ZIP_FL_ENC_UTF_8) >= 0;
+            const zip_int64_t index =
+                data ? zip_file_add(archive, name.constData(), data, ZIP_FL_ENC_UTF_8) : zip_int64_t(-1);
+            ok = index >= 0;
             if (data && !ok)
                 zip_source_free(data);
+            // libzip packs hardest by default; the usual level is several
+            // times faster for a sheet and hardly larger.
+            if (ok)
+                ok = zip_set_file_compression(archive, zip_uint64_t(index), ZIP_CM_DEFLATE, 6) == 0;
         }
         if (!ok)
             break;

@@ -1,0 +1,157 @@
+// Writes the sheets of one submitting unit, as the unit chooser does, for
+// units of 50, 100 and 200 experts (or the sizes given), each expert with a
+// full record, and prints the time per sheet and in all.
+//
+// Usage: bench_unit_sheets [--keep FOLDER] [SIZE...]
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <cstdio>
+
+#include "sheet/expert_sheet.h"
+#include "sheet/sheet_paths.h"
+#include "store/app_state.h"
+#include "store/database.h"
+#include "ui/prompter.h"
+
+using namespace qarnet;
+
+namespace {
+
+class CountingPrompter : public Prompter {
+public:
+    void information(const QString&) override { ++messages; }
+    bool question(const QString&) override { return true; }
+    QString openFile(const QString&, const QString&) override { return {}; }
+    int messages = 0;
+};
+
+bool copyApplicationFolder(const QString& to)
+{
+    const QDir source(QStringLiteral(QARNET_APP_DIR));
+    for (const QString& sub : {QStringLiteral("data"), QStringLiteral("resource")}) {
+        QDir(to).mkpath(sub);
+        QDirIterator it(source.filePath(sub), QDir::Files);
+        while (it.hasNext()) {
+            const QString file = it.next();
+            if (!QFile::copy(file, QDir(to).filePath(sub + u'/' + QFileInfo(file).fileName())))
+                return false;
+        }
+    }
+    return true;
+}
+
+void insert(Database& db, const QString& sql, const QVariantList& values)
+{
+    if (!db.exec(sql, values))
+        qFatal("%s: %s", qPrintable(sql), qPrintable(db.lastError()));
+}
+
+// One expert with every table filled about as far as the sheet has room.
+qint64 addExpert(Database& db, int n, const QString& unit)
+{
+    insert(db,
+           QStringLiteral("insert into zja01 (A0101, A0157, A01F99, A01F14, A0184, A0104, A0107, A0111, A0112, "
+                          "A0117, A0141A, A0159, A0159A, A0159B, A01F25, A01F06) values "
+                          "(?, '北京大学', ?, '20240315', '11010119800101123X', '1', '19800101', '110000', "
+                          "'朝阳区', '01', '01', '是', '200509', '清华大学', '量子计算', '篮球')"),
+           {QStringLiteral("专家%1").arg(n), unit});
+    const qint64 key = db.scalar(QStringLiteral("select last_insert_rowid()")).toLongLong();
+    for (int i = 0; i < 4; ++i) {
+        insert(db, QStringLiteral("insert into zja08 (a0800, a0801, a0804, a0807, a0814, a0837, a08f01) values "
+                                  "(?, '10', '198009', '198407', '北京大学物理系', '1', ?)"),
+               {key, i == 0 ? "1" : "0"});
+        insert(db, QStringLiteral("insert into zja11 (a1100, a1107, a1111, a1114, a1131) values "
+                                  "(?, '2010', '2011', '中组部', '进修')"),
+               {key});
+    }
+    for (int i = 0; i < 5; ++i) {
+        insert(db, QStringLiteral("insert into zja06 (a0600, a0613, a0604, a0611, a0612) values (?, '教授', '200001', '北京大学', '1')"), {key});
+        insert(db, QStringLiteral("insert into zja02 (a0200, a0217, a02f04, a0201b) values (?, '系主任', '201001', '物理系')"), {key});
+        insert(db, QStringLiteral("insert into zjzj04 (zjzj0400, zjzj0402, zjzj0404, zjzj0409) values (?, '中国物理学会', '理事', '2015')"), {key});
+    }
+    for (int i = 0; i < 10; ++i) {
+        insert(db, QStringLiteral("insert into zja14 (a1400, a1404, a14f01, a1411, a1407) values (?, '国家自然科学奖', '10', '国务院', '200312')"), {key});
+        insert(db, QStringLiteral("insert into tbl_cdkyxm (a0100, xmmc, xmbh, xmly, kssj, jzsj, jf, px) values "
+                                  "(?, '量子材料的研究', 'NSFC-01', '国家自然科学基金', '201001', '20121231', 120.5, '1')"),
+               {key});
+        insert(db, QStringLiteral("insert into tbl_cj (a0100, cjmc, rddw, rdsj, yxsl, px) values (?, '论文', 'Nature', '2019', 'SCI', '1')"), {key});
+    }
+    for (int i = 0; i < 6; ++i) {
+        insert(db, QStringLiteral("insert into zjzj03 (zjzj0300, zjzj0301, zjzj0302, zjzj0303) values (?, '01', '12', '01')"), {key});
+        insert(db, QStringLiteral("insert into tbl_xshy (a0100, hymc, zbdw, jbdd, jbsj) values (?, '国际物理大会', 'IUPAP', '日内瓦', '20180905')"), {key});
+        insert(db, QStringLiteral("insert into zja36 (a3600, a36f01, a3601, a3604, a3607, a3627, a3611) values (?, ?, '家人', '01', '19550101', '01', '退休')"),
+               {key, QString::number(i + 1)});
+    }
+    insert(db, QStringLiteral("insert into zjzj01 (zjzj0100, zjzj0102, zjzj0103) values (?, '20111201', '11')"), {key});
+    insert(db, QStringLiteral("insert into zjzj02 (zjzj0200, zjzj0201, zjzj0202) values (?, ?, '凝聚态物理')"),
+           {key, QString(QStringLiteral("长期从事凝聚态物理研究，取得系统性创新成果。")).repeated(30)});
+    insert(db, QStringLiteral("insert into zja37 (a3700, a3711, a3714, a37f01, a37f02, a3707a, a3707b, a3727) values "
+                              "(?, '北京市海淀区颐和园路5号', '100871', '北京大学', '100871', '010-62751234', '13800138000', 'a@pku.edu.cn')"),
+           {key});
+    return key;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QStringList args = app.arguments().mid(1);
+    QString keep;
+    if (args.size() >= 2 && args.first() == QLatin1String("--keep")) {
+        keep = args.at(1);
+        args = args.mid(2);
+    }
+    QList<int> sizes;
+    for (const QString& a : args)
+        sizes << a.toInt();
+    if (sizes.isEmpty())
+        sizes = {50, 100, 200};
+
+    QTextStream out(stdout);
+    out << "experts  total_ms  ms_per_sheet\n";
+    for (int size : sizes) {
+        QTemporaryDir dir;
+        if (!dir.isValid() || !copyApplicationFolder(dir.path()))
+            qFatal("cannot copy the application folder %s", QARNET_APP_DIR);
+        AppState state(dir.path());
+        if (!state.db.open(state.databasePath()))
+            qFatal("cannot open the database");
+        const QString unit = QStringLiteral("省教育厅");
+        QList<qint64> keys;
+        {
+            Transaction write(state.db);
+            for (int n = 0; n < size; ++n)
+                keys << addExpert(state.db, n, unit);
+            write.commit();
+        }
+        const QString folder = unitSheetFolder(state, unit);
+        QDir().mkpath(folder);
+        CountingPrompter prompter;
+        QElapsedTimer timer;
+        timer.start();
+        int written = 0;
+        for (qint64 key : keys)
+            written += outputExpertSheet(state, prompter, key, folder) ? 1 : 0;
+        const double total = timer.nsecsElapsed() / 1e6;
+        if (written != size)
+            qFatal("only %d of %d sheets written", written, size);
+        out << qSetFieldWidth(7) << size << qSetFieldWidth(10) << QString::number(total, 'f', 1)
+            << qSetFieldWidth(14) << QString::number(total / size, 'f', 2) << qSetFieldWidth(0) << '\n';
+        out.flush();
+        if (!keep.isEmpty()) {
+            QDir().mkpath(keep);
+            const QString first = unitSheetPath(folder, QStringLiteral("专家0"));
+            QFile::remove(QDir(keep).filePath(QFileInfo(first).fileName()));
+            QFile::copy(first, QDir(keep).filePath(QFileInfo(first).fileName()));
+        }
+    }
+    return 0;
+}
