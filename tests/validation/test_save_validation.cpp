@@ -57,6 +57,32 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), address);
         QCOMPARE(f.count(QStringLiteral("select count(*) from zja37")), 0);
     }
+
+    void familyNumberAlreadyListedIsRefusedOnAdd()
+    {
+        MainWindowFixture f;
+        QVERIFY(f.opened);
+        QVERIFY(f.addExpert(QStringLiteral("王五")) > 0);
+        f.tabs()->setCurrentIndex(11);
+        const auto addMember = [&f](const QString& number) {
+            f.prompter.reset();
+            QVERIFY(f.trigger(QStringLiteral("mnuAddnew")));
+            f.type(QStringLiteral("txtA36F01"), number);
+            f.type(QStringLiteral("txtA3601"), QStringLiteral("李四"));
+            f.type(QStringLiteral("txtA3611"), QStringLiteral("杭州市第一中学教师"));
+            f.choose(QStringLiteral("comA3604"), QStringLiteral("10--配偶"));
+            f.choose(QStringLiteral("comA3627"), QStringLiteral("01--中国共产党党员"));
+            f.type(QStringLiteral("txtA3607"), QStringLiteral("19660101"));
+            QVERIFY(f.trigger(QStringLiteral("mnuSave")));
+        };
+        addMember(QStringLiteral("1"));
+        QCOMPARE(f.count(QStringLiteral("select count(*) from zja36")), 1);
+        addMember(QStringLiteral("1"));
+        QCOMPARE(f.prompter.shown, QStringList{QStringLiteral("序号不能重复,请重新输入")});
+        QCOMPARE(f.count(QStringLiteral("select count(*) from zja36")), 1);
+        QVERIFY(f.action(QStringLiteral("mnuSave"))->isEnabled());  // still adding, input kept
+        QCOMPARE(f.box(QStringLiteral("txtA36F01"))->text(), QStringLiteral("1"));
+    }
 };
 
 QTEST_MAIN(SaveValidationTest)
