@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QMessageBox>
 
+#include "maintenance/database_upgrade.h"
 #include "mainwindow/main_window.h"
 #include "store/app_state.h"
 #include "ui/prompter.h"
@@ -18,6 +19,7 @@ int main(int argc, char** argv)
         prompter.information(error);
         return 1;
     }
+    qarnet::tellIfOlderLayout(state.db, prompter);
     qarnet::MainWindow window(state, prompter);
     prompter.setParent(&window);
     window.show();
