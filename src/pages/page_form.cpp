@@ -71,6 +71,17 @@ QLabel* createLabel(const FieldSpec& field, QWidget* parent)
     return label;
 }
 
+// Boxes for a few digits (dates, postcodes, numbers) need no full cell.
+bool isNarrow(const FieldSpec& field)
+{
+    return field.kind == InputKind::Text && field.maxLength > 0 && field.maxLength <= 8;
+}
+
+int narrowWidth(const QWidget* input, int characters)
+{
+    return input->fontMetrics().horizontalAdvance(QString(characters + 3, QLatin1Char('0'))) + 16;
+}
+
 int cellsPerRow(const PageSpec& page)
 {
     int widest = 1;
@@ -156,10 +167,13 @@ PageWidgets buildPageWidgets(const PageSpec& page, QWidget* parent)
             cell = cells;
             continue;
         }
+        const bool narrow = isNarrow(field);
+        if (narrow)
+            input->setMaximumWidth(narrowWidth(input, field.maxLength));
         if (field.place == Place::SameCell && currentCell) {
-            auto* label = new QLabel(QString::fromUtf8(field.label), frame);
-            currentCell->addWidget(label);
-            currentCell->addWidget(input, 1);
+            if (field.kind != InputKind::Flag)
+                currentCell->addWidget(new QLabel(QString::fromUtf8(field.label), frame));
+            currentCell->addWidget(input, narrow ? 0 : 1);
         } else {
             const bool full = field.place == Place::FullRow;
             if (row < 0 || full || field.place == Place::NewRow || cell >= cells) {
@@ -174,12 +188,14 @@ PageWidgets buildPageWidgets(const PageSpec& page, QWidget* parent)
             }
             currentCell = new QHBoxLayout;
             currentCell->setSpacing(4);
-            currentCell->addWidget(input, 1);
+            currentCell->addWidget(input, narrow ? 0 : 1);
             form->addLayout(currentCell, row, cell * 2 + 1, 1, full ? cells * 2 - 1 : 1);
             cell = full ? cells : cell + 1;
         }
         if (field.suffix)
             currentCell->addWidget(new QLabel(QString::fromUtf8(field.suffix), frame));
+        if (narrow)
+            currentCell->addStretch(1);
     }
 
     if (page.grid) {

@@ -187,6 +187,7 @@ void SubRecordPage::showList()
             auto* item = new QTableWidgetItem(text);
             item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
             item->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+            item->setToolTip(text);  // the whole text where the column cuts it
             table->setItem(row, gridColumn++, item);
             return item;
         };
