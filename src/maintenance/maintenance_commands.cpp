@@ -36,6 +36,8 @@ void initialiseSystem(EditorHost& host)
         prompter.information(error);
         return;
     }
+    // The emptied expert's key will be given again: no page may keep writing under it.
+    host.forgetCurrentExpert();
     host.clearShownPage();
 }
 

@@ -281,6 +281,12 @@ void MainWindow::openExpert(qint64 key)
     setExpertTitle(m_state.currentExpertName);
 }
 
+void MainWindow::forgetCurrentExpert()
+{
+    m_state.currentExpertKey = 0;
+    restorePlainTitle();
+}
+
 void MainWindow::closeEvent(QCloseEvent* event)
 {
     if (!m_prompter.question(QStringLiteral("是否要退出系统？"))) {

@@ -32,6 +32,7 @@ public:
     bool isEditing() const override { return m_edit.editing; }
     void openExpert(qint64 key) override;
     void clearShownPage() override { clear(); }
+    void forgetCurrentExpert() override;
 
     const EditState& editState() const { return m_edit; }
     int currentPage() const;

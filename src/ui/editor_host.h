@@ -3,11 +3,12 @@
 // sheets, maintenance) may ask of it.
 #include <QtGlobal>
 
+#include "store/app_state.h"
+
 class QWidget;
 
 namespace qarnet {
 
-struct AppState;
 class Prompter;
 
 class EditorHost {
@@ -24,6 +25,8 @@ public:
     virtual void openExpert(qint64 key) = 0;
     // Empties the inputs of the page shown.
     virtual void clearShownPage() = 0;
+    // Leaves no expert current (the main window also returns its title to "Qarnet").
+    virtual void forgetCurrentExpert() { state().currentExpertKey = 0; }
 };
 
 }  // namespace qarnet

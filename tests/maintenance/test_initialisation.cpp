@@ -79,7 +79,7 @@ private slots:
 
         QCOMPARE(host.scripted.shown, QStringList{kQuestion});  // no message at the end
         QCOMPARE(host.clearCount, 1);
-        QCOMPARE(host.state().currentExpertKey, qint64(8));
+        QCOMPARE(host.state().currentExpertKey, qint64(0));  // its key will be given again
         for (const auto& entry : kExpertColumns)
             QVERIFY2(host.count(QStringLiteral("select count(*) from ") + entry.first) == 0, qPrintable(entry.first));
         for (const QString& table : kKeptTables) {

@@ -45,6 +45,9 @@ private slots:
         QCOMPARE(prompter.shown.size(), 1);  // the question only
         QVERIFY(window.findChild<QLineEdit*>(QStringLiteral("txtA0101"))->text().isEmpty());
         QCOMPARE(state.db.scalar(QStringLiteral("select count(*) from zja01")).toInt(), 0);
+        // The emptied expert is no longer current: its key will be given again.
+        QCOMPARE(state.currentExpertKey, qint64(0));
+        QCOMPARE(window.windowTitle(), QStringLiteral("Qarnet"));
 
         addExpert(QStringLiteral("王五"));
         QCOMPARE(state.currentExpertKey, qint64(1));
