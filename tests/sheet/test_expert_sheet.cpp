@@ -51,6 +51,7 @@ private slots:
     void templateBoxesSurvive();
     void overflowMessagesInOrderOnce();
 
+    void templateSavedByAnotherProgram();
     void unitSheetsNamedWithoutBracketsAndReplaced();
     void namesAreMadeSafeForFileNames();
     void missingOrBrokenTemplateWritesNothing_data();
@@ -453,6 +454,39 @@ void TestExpertSheet::overflowMessagesInOrderOnce()
     QCOMPARE(m_richPrompter.shown,
              QStringList({organisationsMessage, awardsMessage, projectsMessage, achievementsMessage,
                           QStringLiteral("专家已经成功输出到") + QDir::toNativeSeparators(m_richPath)}));
+}
+
+void TestExpertSheet::templateSavedByAnotherProgram()
+{
+    // The template as LibreOffice saves it after a user changed it: shared
+    // strings, rows without cells, its own attributes and styles.
+    const QString edited = QStringLiteral(QARNET_SHEET_TEST_DATA "/template_saved_by_libreoffice.xlsx");
+    const WorkbookDump before = dumpWorkbook(edited);
+    QVERIFY2(before.ok, qPrintable(before.error));
+    AppFolder folder;
+    AppState state(folder.path());
+    QVERIFY(state.db.open(state.databasePath()));
+    const QString templateFile = state.resourcePath(QStringLiteral("输出表格.xlsx"));
+    QVERIFY(QFile::remove(templateFile));
+    QVERIFY(QFile::copy(edited, templateFile));
+    const qint64 key = insertRow(state.db, QStringLiteral("zja01"), {{"A0101", "周九"}, {"A0184", "110101800101123"}});
+    insertRow(state.db, QStringLiteral("tbl_cdkyxm"), {{"a0100", key}, {"xmmc", "课题"}, {"xmbh", "1"}, {"jf", 3}});
+    insertRow(state.db, QStringLiteral("zjzj02"), {{"zjzj0200", key}, {"zjzj0201", "业绩"}});
+    ScriptedPrompter prompter;
+    QVERIFY(outputExpertSheet(state, prompter, key, QString()));
+    const WorkbookDump after = dumpWorkbook(folder.filePath(QStringLiteral("专家信息/专家信息表（周九）.xlsx")));
+    QVERIFY2(after.ok, qPrintable(after.error));
+    QCOMPARE(after.text(QStringLiteral("K6")), QStringLiteral("周九"));
+    QCOMPARE(after.text(QStringLiteral("G18")), QStringLiteral(" "));
+    QCOMPARE(after.text(QStringLiteral("V18")), QStringLiteral("3"));
+    QVERIFY(!after.values.contains(QStringLiteral("W18")));
+    QCOMPARE(after.values.value(QStringLiteral("T101")).toDouble(), 3.0);
+    QCOMPARE(after.text(QStringLiteral("A135")), QStringLiteral("业绩"));
+    QCOMPARE(after.text(QStringLiteral("A18")), before.text(QStringLiteral("A18")));  // a shared-string label
+    QCOMPARE(after.merged, before.merged);
+    QCOMPARE(after.heights, before.heights);
+    for (auto it = before.styles.begin(); it != before.styles.end(); ++it)
+        QVERIFY2(after.styles.value(it.key()) == it.value(), qPrintable(it.key()));
 }
 
 void TestExpertSheet::unitSheetsNamedWithoutBracketsAndReplaced()
