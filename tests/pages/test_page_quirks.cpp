@@ -429,6 +429,28 @@ private slots:
         QCOMPARE(f.window->editState().selectedId, grid->item(rows - 1, 0)->text());
     }
 
+    void aRejectedStatementKeepsTheEditAndSaysWhy()
+    {
+        PageFixture f;
+        QVERIFY(f.addExpert() > 0);
+        f.showPage(13);
+        QVERIFY(f.trigger("mnuAddnew"));
+        f.type("Hymc", u("甲会"));
+        f.type("Zbdw", u("学会"));
+        f.type("Jbdd", u("北京"));
+        f.type("Jbsj", "20080810");
+        // The table vanishes beneath the page.
+        QVERIFY(f.state.db.exec(QStringLiteral("alter table tbl_xshy rename to tbl_xshy_gone")));
+        QVERIFY(f.trigger("mnuSave"));
+        QVERIFY2(f.prompter.last().startsWith(u("保存信息失败：")), qPrintable(f.prompter.shown.join("|")));
+        QVERIFY(f.editing());
+        QCOMPARE(f.text(QStringLiteral("Hymc")), u("甲会"));
+        QVERIFY(f.state.db.exec(QStringLiteral("alter table tbl_xshy_gone rename to tbl_xshy")));
+        QVERIFY(f.trigger("mnuSave"));
+        QVERIFY(!f.editing());
+        QCOMPARE(f.grid(QStringLiteral("MSFlexGrid11"))->rowCount(), 1);
+    }
+
     void updateKeepsTheSelectionAndItsRow()
     {
         PageFixture f;
