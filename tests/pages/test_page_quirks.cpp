@@ -149,6 +149,15 @@ private slots:
         QCOMPARE(f.window->page(11)->listedSequenceNumbers(), numbers);
         QCOMPARE(grid->item(1, 1)->text(), u("成员10"));
 
+        // A number already listed is refused while adding; nothing is written.
+        QVERIFY(f.trigger("mnuAddnew"));
+        for (const auto& [name, value] : with(kFamily, "txtA36F01", "10"))
+            f.enter(name, value);
+        QVERIFY(f.trigger("mnuSave"));
+        QVERIFY(f.editing());
+        QCOMPARE(f.count(QStringLiteral("zja36"), QStringLiteral("a3600")), 3);
+        QVERIFY(f.trigger("mnuCancelAdd"));
+
         // A click selects by number; the update cannot change it.
         f.clickRow(grid, 1);
         QVERIFY(f.window->editState().selectedId.isEmpty());
