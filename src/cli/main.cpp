@@ -82,7 +82,10 @@ int runSheet(AppState& state, TerminalPrompter& prompter, const QStringList& arg
             printLine(QStringLiteral("无法建立文件夹 %1").arg(QDir::toNativeSeparators(folder)));
             return kFailed;
         }
-        return qarnet::outputExpertSheet(state, prompter, key, folder) ? 0 : kFailed;
+        if (!qarnet::outputExpertSheet(state, prompter, key, folder))
+            return kFailed;
+        printLine(QStringLiteral("专家信息表已输出到") + QDir::toNativeSeparators(folder));
+        return 0;
     }
     if (args.at(0) == QLatin1String("--unit")) {
         if (args.at(1).isEmpty()) {

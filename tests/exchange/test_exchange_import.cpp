@@ -4,6 +4,7 @@
 
 #include "exchange/exchange_import.h"
 #include "exchange/export_commands.h"
+#include "exchange/progress_sink.h"
 #include "exchange_fixture.h"
 #include "scripted_prompter.h"
 
@@ -58,6 +59,7 @@ private slots:
     void hostileFilesChangeNothing_data();
     void hostileFilesChangeNothing();
     void importFileShowsMessages();
+    void stoppedImportKeepsNothing();
 };
 
 void TestExchangeImport::roundTripIntoFreshFolder()
@@ -339,6 +341,35 @@ void TestExchangeImport::importFileShowsMessages()
     QVERIFY(!importFile(f.state, prompter, f.folder.filePath(QStringLiteral("none.xml"))));
     QCOMPARE(prompter.shown.size(), 1);
     QVERIFY(prompter.last().startsWith(QStringLiteral("无法打开文件")));
+}
+
+namespace {
+// Stops the work at its first report after the first expert.
+class StoppingProgress : public ProgressSink {
+public:
+    void begin(const QString&, qint64 total) override { this->total = total; }
+    bool advance(qint64 done) override { return done <= 0; }
+    void end() override { ended = true; }
+    qint64 total = 0;
+    bool ended = false;
+};
+}  // namespace
+
+void TestExchangeImport::stoppedImportKeepsNothing()
+{
+    ExchangeFolder f;
+    QVERIFY(f.opened);
+    const QStringList before = snapshot(f.state.db);
+    const QString path = f.folder.filePath(QStringLiteral("b.xml"));
+    const QByteArray xml = totalinfo(info(basicTableXml(QStringLiteral("张三"))) + info(basicTableXml(QStringLiteral("李四"))));
+    writeBytes(path, xml);
+    StoppingProgress progress;
+    const ImportOutcome outcome = importExchangeFile(f.state, path, &progress);
+    QVERIFY(outcome.cancelled);
+    QVERIFY(!outcome.ok);
+    QCOMPARE(progress.total, qint64(xml.size()));
+    QVERIFY(progress.ended);
+    QCOMPARE(snapshot(f.state.db), before);
 }
 
 QTEST_GUILESS_MAIN(TestExchangeImport)
