@@ -438,6 +438,37 @@ private slots:
         QCOMPARE(f.window->editState().selectedId, grid->item(rows - 1, 0)->text());
     }
 
+    void theKeyboardAloneReachesEveryInputAndRow()
+    {
+        PageFixture f;
+        QVERIFY(f.addExpert() > 0);
+        f.showPage(3);
+        QVERIFY(addRow(f, kEducation));
+        QVERIFY(f.trigger("mnuAddnew"));
+        f.window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
+        // Tab walks the inputs in reading order, then into the grid.
+        const QStringList order = {"txtA0804", "txtA0807", "comA0801", "chkA08F01", "comA0837",
+                                   "chkA08F02", "comA0831", "txtA0814", "MSFlexGrid2"};
+        f.find<QWidget>(order.first())->setFocus();
+        for (qsizetype i = 1; i < order.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QWidget* focused = QApplication::focusWidget();
+            while (focused && focused->objectName().isEmpty())
+                focused = focused->parentWidget();  // the line edit inside a list
+            QVERIFY(focused);
+            QCOMPARE(focused->objectName(), order.at(i));
+        }
+        QVERIFY(f.trigger("mnuCancelAdd"));
+        // Enter on a grid row loads it like a click.
+        QTableWidget* grid = f.grid(QStringLiteral("MSFlexGrid2"));
+        grid->setFocus();
+        grid->setCurrentCell(0, 1);
+        QTest::keyClick(grid, Qt::Key_Return);
+        QVERIFY(f.window->editState().recordSelected);
+        QCOMPARE(f.text(QStringLiteral("txtA0814")), u("清华大学"));
+    }
+
     void aRejectedStatementKeepsTheEditAndSaysWhy()
     {
         PageFixture f;
