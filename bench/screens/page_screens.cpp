@@ -1,0 +1,47 @@
+// Renders every page of the main window, with one sample expert, into PNG
+// files, so that layouts can be looked at without a display.
+//
+//   page-screens APP_FOLDER OUTPUT_FOLDER     (run with QT_QPA_PLATFORM=offscreen)
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QTabWidget>
+
+#include "mainwindow/main_window.h"
+#include "store/app_state.h"
+#include "ui/prompter.h"
+
+namespace {
+class SilentPrompter : public qarnet::Prompter {
+public:
+    void information(const QString&) override {}
+    bool question(const QString&) override { return true; }
+    QString openFile(const QString&, const QString&) override { return QString(); }
+};
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() != 3)
+        return 2;
+    qarnet::AppState state(args.at(1));
+    if (!state.db.open(state.databasePath()))
+        return 1;
+    SilentPrompter prompter;
+    qarnet::MainWindow window(state, prompter);
+    window.resize(1366, 740);
+    window.show();
+    QDir().mkpath(args.at(2));
+    const QVariant key = state.db.scalar(QStringLiteral("select min(a0100) from zja01"));
+    if (key.isValid() && !key.isNull())
+        window.openExpert(key.toLongLong());
+    auto* tabs = window.findChild<QTabWidget*>(QStringLiteral("SSTab1"));
+    for (int page = 0; page < tabs->count(); ++page) {
+        tabs->setCurrentIndex(page);
+        app.processEvents();
+        window.grab().save(QDir(args.at(2)).filePath(QStringLiteral("page-%1.png").arg(page, 2, 10, QLatin1Char('0'))));
+    }
+    return 0;
+}
