@@ -1,16 +1,26 @@
 #!/usr/bin/env bash
-# Start-up of the Qarnet main window against a bare Qt main window: each is
-# started RUNS times as a fresh process; prints the medians and their ratio.
+# Start-up of the Qarnet main window against a bare Qt main window: the two
+# are started in turns, RUNS times each, as fresh processes, so that both
+# see the same machine; prints the medians and their ratio.
 #   bench/startup/run_startup_bench.sh [BUILD_DIR] [RUNS]
+# Uses the offscreen platform unless QT_QPA_PLATFORM says otherwise
+# (QT_QPA_PLATFORM=xcb DISPLAY=:99 with Xvfb for a real window system).
 set -euo pipefail
 build=${1:-build}
-runs=${2:-15}
+runs=${2:-21}
 probe="$build/bench/startup/bench-startup-probe"
 app="$build/app"
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
-bare=$(for _ in $(seq "$runs"); do "$probe" bare; done | median)
-ours=$(for _ in $(seq "$runs"); do "$probe" qarnet "$app"; done | median)
-echo "bare Qt main window: ${bare} us (median of $runs)"
-echo "Qarnet main window:  ${ours} us (median of $runs)"
+bare_times=()
+ours_times=()
+for _ in $(seq "$runs"); do
+    bare_times+=("$("$probe" bare 2>/dev/null)")
+    ours_times+=("$("$probe" qarnet "$app" 2>/dev/null)")
+done
+bare=$(printf '%s\n' "${bare_times[@]}" | median)
+ours=$(printf '%s\n' "${ours_times[@]}" | median)
+echo "platform $QT_QPA_PLATFORM, $runs runs each"
+echo "bare Qt main window: ${bare} us (median)"
+echo "Qarnet main window:  ${ours} us (median)"
 awk -v a="$ours" -v b="$bare" 'BEGIN { printf "ratio: %.2f\n", a / b }'

@@ -34,10 +34,6 @@ const char* const kTabCaptions[15] = {
     "学术组织", "奖励或荣誉", "业绩", "家庭", "科研项目", "学术会议", "重要成就",
 };
 
-const QString kAchievementHint = QStringLiteral(
-    "主要业绩:\n请对专家的主要工作经历、学术水平以及业绩贡献进行综合评价（字数限制在500汉字内）。"
-    "不要将发表论文和获奖等情况简单罗列。");
-
 const QString kNoExpert = QStringLiteral(
     "专家基本信息为空,请先录入专家基本信息或通过信息查询选定专家后,进行其它操作");
 
@@ -55,8 +51,6 @@ MainWindow::MainWindow(AppState& state, Prompter& prompter, QWidget* parent)
 
     // Start-up: no expert, page 0 shown, locked, loaded empty; idle.
     m_state.currentExpertKey = 0;
-    if (auto* hint = findChild<QLabel*>(QStringLiteral("Label91")))
-        hint->setText(kAchievementHint);
     m_state.db.ensureOpen();
     m_shownPage = 0;
     loadPage(0);

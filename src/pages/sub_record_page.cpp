@@ -1,5 +1,7 @@
 #include "sub_record_page.h"
 
+#include <QVBoxLayout>
+
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QSqlQuery>
@@ -34,27 +36,42 @@ QString columnName(const char* column)
 }  // namespace
 
 SubRecordPage::SubRecordPage(const PageSpec& spec, PageEnvironment& environment, QWidget* parent)
-    : QObject(parent), m_spec(spec), m_env(environment), m_widgets(buildPageWidgets(spec, parent))
+    : QObject(parent), m_spec(spec), m_env(environment), m_root(new QWidget(parent))
 {
-    for (const FieldSpec& field : m_spec.fields) {
-        if (!field.filledFrom)
-            continue;
-        CodeList* source = list(field.filledFrom);
-        auto* box = qobject_cast<QLineEdit*>(m_widgets.inputs.value(QString::fromUtf8(field.name)));
-        if (!source || !box)
-            continue;
-        connect(source, &QComboBox::activated, box,
-                [source, box](int) { box->setText(textOf(source->currentText())); });
+    auto* layout = new QVBoxLayout(m_root);
+    layout->setContentsMargins(0, 0, 0, 0);
+}
+
+// The page's inputs and grid are made when the page is first used, so that
+// the main window starts without building fourteen forms nobody looks at yet.
+PageWidgets& SubRecordPage::widgets() const
+{
+    if (!m_widgets.root) {
+        m_widgets = buildPageWidgets(m_spec, m_root);
+        m_root->layout()->addWidget(m_widgets.root);
+        m_widgets.root->show();  // at once, not when the layout gets round to it
+        auto* self = const_cast<SubRecordPage*>(this);
+        for (const FieldSpec& field : m_spec.fields) {
+            if (!field.filledFrom)
+                continue;
+            CodeList* source = qobject_cast<CodeList*>(m_widgets.inputs.value(QString::fromUtf8(field.filledFrom)));
+            auto* box = qobject_cast<QLineEdit*>(m_widgets.inputs.value(QString::fromUtf8(field.name)));
+            if (!source || !box)
+                continue;
+            connect(source, &QComboBox::activated, box,
+                    [source, box](int) { box->setText(textOf(source->currentText())); });
+        }
+        if (QTableWidget* table = m_widgets.grid) {
+            connect(table, &QTableWidget::cellClicked, self, [self](int row, int) { self->rowClicked(row); });
+            connect(table, &QTableWidget::cellActivated, self, [self](int row, int) { self->rowClicked(row); });
+        }
     }
-    if (QTableWidget* table = m_widgets.grid) {
-        connect(table, &QTableWidget::cellClicked, this, [this](int row, int) { rowClicked(row); });
-        connect(table, &QTableWidget::cellActivated, this, [this](int row, int) { rowClicked(row); });
-    }
+    return m_widgets;
 }
 
 QString SubRecordPage::inputText(const char* name) const
 {
-    QWidget* input = m_widgets.inputs.value(QString::fromUtf8(name));
+    QWidget* input = widgets().inputs.value(QString::fromUtf8(name));
     if (auto* box = qobject_cast<QLineEdit*>(input))
         return box->text();
     if (auto* choice = qobject_cast<CodeList*>(input))
@@ -68,7 +85,7 @@ QString SubRecordPage::inputText(const char* name) const
 
 void SubRecordPage::setInputText(const char* name, const QString& text)
 {
-    QWidget* input = m_widgets.inputs.value(QString::fromUtf8(name));
+    QWidget* input = widgets().inputs.value(QString::fromUtf8(name));
     if (auto* box = qobject_cast<QLineEdit*>(input))
         box->setText(text);
     else if (auto* choice = qobject_cast<CodeList*>(input))
@@ -81,7 +98,7 @@ void SubRecordPage::setInputText(const char* name, const QString& text)
 
 CodeList* SubRecordPage::list(const char* name) const
 {
-    return qobject_cast<CodeList*>(m_widgets.inputs.value(QString::fromUtf8(name)));
+    return qobject_cast<CodeList*>(widgets().inputs.value(QString::fromUtf8(name)));
 }
 
 void SubRecordPage::clear()
@@ -92,7 +109,7 @@ void SubRecordPage::clear()
 
 void SubRecordPage::lockPage(bool locked)
 {
-    for (QWidget* input : std::as_const(m_widgets.inputs)) {
+    for (QWidget* input : std::as_const(widgets().inputs)) {
         if (auto* box = qobject_cast<QLineEdit*>(input))
             box->setReadOnly(locked);
         else if (auto* choice = qobject_cast<CodeList*>(input))
@@ -142,7 +159,7 @@ void SubRecordPage::show()
 
 void SubRecordPage::showList()
 {
-    QTableWidget* table = m_widgets.grid;
+    QTableWidget* table = widgets().grid;
     const bool idColumn = m_spec.shape == PageShape::IdList;
     QStringList selected;
     if (idColumn)
@@ -263,7 +280,7 @@ void SubRecordPage::loadListByText(CodeList* target, const QString& text)
 
 void SubRecordPage::rowClicked(int row)
 {
-    QTableWidget* table = m_widgets.grid;
+    QTableWidget* table = widgets().grid;
     if (!table || row < 0 || row >= table->rowCount())
         return;
     const bool idColumn = m_spec.shape == PageShape::IdList;
@@ -371,7 +388,7 @@ bool SubRecordPage::writeRecord(bool adding)
         columnValues(m_spec, adding ? m_spec.insertColumns : m_spec.updateColumns, reader);
     if (!values.ok) {
         m_env.prompter.information(values.refusal);
-        if (QWidget* input = m_widgets.inputs.value(values.focus))
+        if (QWidget* input = widgets().inputs.value(values.focus))
             input->setFocus(Qt::OtherFocusReason);
         return false;
     }
@@ -487,10 +504,10 @@ void SubRecordPage::deleteRecord()
 QStringList SubRecordPage::listedSequenceNumbers() const
 {
     QStringList numbers;
-    if (m_spec.shape != PageShape::SequenceList || !m_widgets.grid)
+    if (m_spec.shape != PageShape::SequenceList || !widgets().grid)
         return numbers;
-    for (int row = 0; row < m_widgets.grid->rowCount(); ++row)
-        if (const QTableWidgetItem* item = m_widgets.grid->item(row, 0))
+    for (int row = 0; row < widgets().grid->rowCount(); ++row)
+        if (const QTableWidgetItem* item = widgets().grid->item(row, 0))
             numbers << item->text();
     return numbers;
 }

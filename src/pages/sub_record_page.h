@@ -23,7 +23,7 @@ class SubRecordPage : public QObject, public PageController {
 public:
     SubRecordPage(const PageSpec& spec, PageEnvironment& environment, QWidget* parent);
 
-    QWidget* widget() override { return m_widgets.root; }
+    QWidget* widget() override { return m_root; }
     void clear() override;
     void lockPage(bool locked) override;
     bool listsNeedFilling() const override;
@@ -35,7 +35,7 @@ public:
     QStringList listedSequenceNumbers() const override;
 
     const PageSpec& spec() const { return m_spec; }
-    QTableWidget* grid() const { return m_widgets.grid; }
+    QTableWidget* grid() const { return widgets().grid; }
     // The Click of the grid on data row `row` (0 = the first record).
     void rowClicked(int row);
 
@@ -54,9 +54,12 @@ private:
     void resetSelection();
     QString codeTextOf(const char* codeSet, const QVariant& code);
 
+    PageWidgets& widgets() const;
+
     const PageSpec& m_spec;
     PageEnvironment m_env;  // a copy: the references inside outlive the caller's struct
-    PageWidgets m_widgets;
+    QWidget* m_root;
+    mutable PageWidgets m_widgets;
 };
 
 }  // namespace qarnet::pages

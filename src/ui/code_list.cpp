@@ -122,22 +122,24 @@ void CodeList::wheelEvent(QWheelEvent* event)
 
 void getcom(Database& database, CodeList* list, const QString& tabName, const QString& codeSet)
 {
+    // Each item is made by the query itself ("code--text", both trimmed):
+    // one column a row reads markedly faster than two.
     QString sql;
     QVariantList values;
     if (tabName == QLatin1String("zjxxlb")) {
-        sql = QStringLiteral("select xxlb01, xxlb02 from zjxxlb order by rowid");
+        sql = QStringLiteral("select trim(xxlb01) || '--' || trim(xxlb02) from zjxxlb order by rowid");
     } else if (tabName == QLatin1String("code03")) {
         const QWidget* top = list->window();
         const bool topLevelOnly = top && top->objectName() == QLatin1String("Form2")
             && (list->objectName() == QLatin1String("comA01F03")
                 || list->objectName() == QLatin1String("comA01F03Z"));
-        sql = topLevelOnly ? QStringLiteral("select code0301, code0302 from code03 where code0300 = ? "
-                                            "and code0301 like '%00000' order by code0301")
-                           : QStringLiteral("select code0301, code0302 from code03 where code0300 = ? "
-                                            "order by code0301");
+        sql = topLevelOnly ? QStringLiteral("select trim(code0301) || '--' || trim(code0302) from code03 "
+                                            "where code0300 = ? and code0301 like '%00000' order by code0301")
+                           : QStringLiteral("select trim(code0301) || '--' || trim(code0302) from code03 "
+                                            "where code0300 = ? order by code0301");
         values << codeSet;
     } else {
-        sql = QStringLiteral("select b0111, b0101 from jgb01 order by b0111");
+        sql = QStringLiteral("select trim(b0111) || '--' || trim(b0101) from jgb01 order by b0111");
     }
     // Lists of the same source share one read and one model.
     const QString key = sql + QLatin1Char('\n') + codeSet;
@@ -145,8 +147,7 @@ void getcom(Database& database, CodeList* list, const QString& tabName, const QS
         QStringList items;
         QSqlQuery query = database.select(sql, values);
         while (query.next())
-            items << query.value(0).toString().trimmed() + QStringLiteral("--")
-                    + query.value(1).toString().trimmed();
+            items << query.value(0).toString();
         return items;
     }));
 }
