@@ -77,15 +77,9 @@ int runSheet(AppState& state, TerminalPrompter& prompter, const QStringList& arg
         qint64 key = 0;
         if (!parseKey(args.at(1), &key))
             return usage(QStringLiteral("专家编号不对：%1").arg(args.at(1)));
-        const QString folder = state.path(QStringLiteral("专家信息")) + QLatin1Char('/');
-        if (!QDir().mkpath(folder)) {
-            printLine(QStringLiteral("无法建立文件夹 %1").arg(QDir::toNativeSeparators(folder)));
-            return kFailed;
-        }
-        if (!qarnet::outputExpertSheet(state, prompter, key, folder))
-            return kFailed;
-        printLine(QStringLiteral("专家信息表已输出到") + QDir::toNativeSeparators(folder));
-        return 0;
+        // No folder: the sheet of one expert, 专家信息/专家信息表（name）.xlsx, which
+        // names itself in its success message.
+        return qarnet::outputExpertSheet(state, prompter, key, QString()) ? 0 : kFailed;
     }
     if (args.at(0) == QLatin1String("--unit")) {
         if (args.at(1).isEmpty()) {

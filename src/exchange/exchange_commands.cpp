@@ -49,11 +49,13 @@ void importCommand(EditorHost& host)
         host.prompter().information(QStringLiteral("请先保存信息,然后再导入专家信息"));
         return;
     }
-    const QString path = host.prompter().openFile(QString(), QStringLiteral("xml 文件 (*.xml)"));
+    const QString path = host.prompter().openFile(QString(), QStringLiteral("xml 文件 (*.xml *.XML)"));
     if (path.isEmpty())
         return;
     DialogProgress progress(host.hostWindow(), true);
     importFile(host.state(), host.prompter(), path, &progress);
+    // No expert is current after an import; the title says so too.
+    host.forgetCurrentExpert();
 }
 
 }  // namespace qarnet

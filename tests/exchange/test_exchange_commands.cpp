@@ -196,9 +196,10 @@ void TestExchangeCommands::importThroughMenu()
     QVERIFY(w.prompter.shown.isEmpty());
     w.prompter.files << exported.file;
     QVERIFY(w.trigger(QStringLiteral("mnuImport")));
-    QCOMPARE(w.prompter.fileFilters.last(), QStringLiteral("xml 文件 (*.xml)"));
+    QVERIFY(w.prompter.fileFilters.last().startsWith(QStringLiteral("xml 文件 (*.xml")));
     QCOMPARE(w.prompter.shown, QStringList{QStringLiteral("数据成功导入数据库")});
     QCOMPARE(w.state.currentExpertKey, qint64(0));
+    QCOMPARE(w.window->windowTitle(), QStringLiteral("Qarnet"));
     QCOMPARE(w.count(QStringLiteral("select count(*) from zja01 where a0101 = ?"), {QStringLiteral("张三")}), 1);
     QCOMPARE(w.count(QStringLiteral("select count(*) from zja08")), 2);
 }

@@ -1,4 +1,5 @@
 // qarnet-cli run as a separate process on application folders.
+#include <QFile>
 #include <QProcess>
 #include <QTest>
 
@@ -33,6 +34,7 @@ class TestQarnetCli : public QObject {
     Q_OBJECT
 private slots:
     void exportThenImportElsewhere();
+    void sheetsOfOneExpertAndOfAUnit();
     void failuresExitNonZero_data();
     void failuresExitNonZero();
 };
@@ -63,6 +65,24 @@ void TestQarnetCli::exportThenImportElsewhere()
     QVERIFY(run.errors.contains(QStringLiteral("数据成功导入数据库")));
     QCOMPARE(target.state.db.scalar(QStringLiteral("select count(*) from zja01")).toInt(), 2);
     QCOMPARE(target.state.db.scalar(QStringLiteral("select count(*) from zja48")).toInt(), 2);
+}
+
+void TestQarnetCli::sheetsOfOneExpertAndOfAUnit()
+{
+    ExchangeFolder home;
+    QVERIFY(home.opened);
+    const qint64 key = addFullExpert(home.state.db, QStringLiteral("王五"), QStringLiteral("乙"), samplePhoto());
+    Run run = runCli({QStringLiteral("--home"), home.folder.path(), QStringLiteral("sheet"), QStringLiteral("--key"),
+                      QString::number(key)});
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY(QFile::exists(home.folder.filePath(QStringLiteral("专家信息/专家信息表（王五）.xlsx"))));
+    run = runCli({QStringLiteral("--home"), home.folder.path(), QStringLiteral("sheet"), QStringLiteral("--unit"),
+                  QStringLiteral("乙")});
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY(QFile::exists(home.folder.filePath(QStringLiteral("专家信息/乙的专家信息/专家信息表王五.xlsx"))));
+    run = runCli({QStringLiteral("--home"), home.folder.path(), QStringLiteral("sheet"), QStringLiteral("--key"),
+                  QStringLiteral("999")});
+    QCOMPARE(run.exitCode, 1);
 }
 
 void TestQarnetCli::failuresExitNonZero_data()
