@@ -3,9 +3,11 @@
 // over a given application folder. Prints the milliseconds it took.
 //
 //   bench-startup-probe bare
+//   bench-startup-probe bare-chinese     (one Chinese label: the CJK font is loaded too)
 //   bench-startup-probe qarnet APP_FOLDER
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QMainWindow>
 #include <QTimer>
 #include <cstdio>
@@ -21,13 +23,15 @@ int main(int argc, char** argv)
     clock.start();
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
-    const bool bare = args.value(1) == QLatin1String("bare");
+    const bool bare = args.value(1).startsWith(QLatin1String("bare"));
     std::unique_ptr<qarnet::AppState> state;
     std::unique_ptr<qarnet::MessageBoxPrompter> prompter;
     std::unique_ptr<QMainWindow> window;
     if (bare) {
         window = std::make_unique<QMainWindow>();
         window->setWindowTitle(QStringLiteral("Qarnet"));
+        if (args.value(1) == QLatin1String("bare-chinese"))
+            window->setCentralWidget(new QLabel(QStringLiteral("专家信息管理"), window.get()));
     } else {
         const qint64 appReady = clock.nsecsElapsed();
         state = std::make_unique<qarnet::AppState>(args.value(2));
