@@ -1,6 +1,8 @@
 // The main window's frame: start-up state, page switch with its refusal,
 // lockPage and clear, lists filled once, and the exit question.
+#include <QAbstractItemModel>
 #include <QCheckBox>
+#include <QCompleter>
 #include <QFile>
 #include <QPushButton>
 
@@ -125,6 +127,24 @@ private slots:
         category->setCurrentIndex(index);
         emit category->activated(index);
         QCOMPARE(f.box(QStringLiteral("txtA01F22"))->text(), QString::fromUtf8("数学"));
+    }
+
+    void longListsCompleteOnAnyPartOfAnItem()
+    {
+        MainWindowFixture f;
+        QVERIFY(f.trigger(QStringLiteral("mnuAddnew")));
+        CodeList* nativePlace = f.list(QStringLiteral("comA0111"));
+        QCompleter* completer = nativePlace->completer();
+        QVERIFY(completer);
+        completer->setCompletionPrefix(QString::fromUtf8("北京"));
+        QStringList offered;
+        for (int row = 0; row < completer->completionModel()->rowCount(); ++row)
+            offered << completer->completionModel()->index(row, 0).data().toString();
+        QVERIFY2(offered.contains(QString::fromUtf8("110000--北京市")), qPrintable(offered.join(',')));
+        // Two lists of the same code set share their items but not their choice.
+        f.choose(QStringLiteral("comA0111"), QString::fromUtf8("110000--北京市"));
+        QVERIFY(f.list(QStringLiteral("comA0114"))->currentText().isEmpty());
+        QCOMPARE(f.list(QStringLiteral("comA0114"))->count(), nativePlace->count());
     }
 
     void listsAreFilledOnlyOnTheFirstVisit()
