@@ -7,7 +7,7 @@
 #include <cstdio>
 
 #include "app_folder.h"
-#include "pages/page_spec.h"
+#include "pages/page_description.h"
 #include "pages/sub_record_page.h"
 #include "scripted_prompter.h"
 #include "store/app_state.h"
@@ -43,7 +43,7 @@ int main(int argc, char** argv)
     PageEnvironment environment{state, edit, prompter};
     QWidget host;
     for (int pageIndex : {3, 11}) {
-        pages::SubRecordPage page(*pages::pageSpec(pageIndex), environment, &host);
+        pages::SubRecordPage page(*pages::pageDescription(pageIndex), environment, &host);
         page.fillLists();
         state.db.codeTexts().invalidate();
         QElapsedTimer timer;

@@ -9,7 +9,7 @@ using enum CellKind;
 using enum StoredLoad;
 using enum Treatment;
 
-PageSpec educationPage()
+PageDescription educationPage()
 {
     return {
         .page = 3,
@@ -70,7 +70,7 @@ PageSpec educationPage()
     };
 }
 
-PageSpec trainingPage()
+PageDescription trainingPage()
 {
     return {
         .page = 4,
@@ -115,7 +115,7 @@ PageSpec trainingPage()
     };
 }
 
-PageSpec professionalTitlePage()
+PageDescription professionalTitlePage()
 {
     return {
         .page = 5,
@@ -162,7 +162,7 @@ PageSpec professionalTitlePage()
     };
 }
 
-PageSpec administrativePostPage()
+PageDescription administrativePostPage()
 {
     return {
         .page = 6,

@@ -8,7 +8,7 @@ using enum Place;
 using enum CellKind;
 using enum Treatment;
 
-PageSpec addressPage()
+PageDescription addressPage()
 {
     return {
         .page = 2,
@@ -64,7 +64,7 @@ PageSpec addressPage()
     };
 }
 
-PageSpec achievementSummaryPage()
+PageDescription achievementSummaryPage()
 {
     return {
         .page = 10,
@@ -101,7 +101,7 @@ PageSpec achievementSummaryPage()
     };
 }
 
-PageSpec familyPage()
+PageDescription familyPage()
 {
     return {
         .page = 11,

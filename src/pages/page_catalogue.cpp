@@ -4,9 +4,9 @@
 
 namespace qarnet::pages {
 
-const std::vector<PageSpec>& subRecordPageSpecs()
+const std::vector<PageDescription>& subRecordPageDescriptions()
 {
-    static const std::vector<PageSpec> pages = {
+    static const std::vector<PageDescription> pages = {
         academicianPage(),       addressPage(),         educationPage(),
         trainingPage(),          professionalTitlePage(), administrativePostPage(),
         congressPage(),          academicOrganisationPage(), honourPage(),
@@ -16,17 +16,17 @@ const std::vector<PageSpec>& subRecordPageSpecs()
     return pages;
 }
 
-const PageSpec* pageSpec(int page)
+const PageDescription* pageDescription(int page)
 {
-    const auto& pages = subRecordPageSpecs();
+    const auto& pages = subRecordPageDescriptions();
     if (page < 1 || page > static_cast<int>(pages.size()))
         return nullptr;
     return &pages.at(page - 1);
 }
 
-const FieldSpec* fieldSpec(const PageSpec& page, const char* name)
+const FieldDescription* fieldDescription(const PageDescription& page, const char* name)
 {
-    for (const FieldSpec& field : page.fields)
+    for (const FieldDescription& field : page.fields)
         if (std::strcmp(field.name, name) == 0)
             return &field;
     return nullptr;

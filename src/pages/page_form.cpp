@@ -20,7 +20,7 @@ namespace {
 
 constexpr int kIdColumnTwips = 400;
 
-QWidget* createInput(const FieldSpec& field, QWidget* parent)
+QWidget* createInput(const FieldDescription& field, QWidget* parent)
 {
     const QString name = QString::fromUtf8(field.name);
     QWidget* input = nullptr;
@@ -63,7 +63,7 @@ QWidget* createInput(const FieldSpec& field, QWidget* parent)
     return input;
 }
 
-QLabel* createLabel(const FieldSpec& field, QWidget* parent)
+QLabel* createLabel(const FieldDescription& field, QWidget* parent)
 {
     auto* label = new QLabel(QString::fromUtf8(field.label), parent);
     if (field.labelName)
@@ -72,7 +72,7 @@ QLabel* createLabel(const FieldSpec& field, QWidget* parent)
 }
 
 // Boxes for a few digits (dates, postcodes, numbers) need no full cell.
-bool isNarrow(const FieldSpec& field)
+bool isNarrow(const FieldDescription& field)
 {
     return field.kind == InputKind::Text && field.maxLength > 0 && field.maxLength <= 8;
 }
@@ -82,11 +82,11 @@ int narrowWidth(const QWidget* input, int characters)
     return input->fontMetrics().horizontalAdvance(QString(characters + 3, QLatin1Char('0'))) + 16;
 }
 
-int cellsPerRow(const PageSpec& page)
+int cellsPerRow(const PageDescription& page)
 {
     int widest = 1;
     int current = 0;
-    for (const FieldSpec& field : page.fields) {
+    for (const FieldDescription& field : page.fields) {
         if (field.place == Place::NewRow || field.place == Place::FullRow)
             current = 1;
         else if (field.place == Place::NextCell)
@@ -98,7 +98,7 @@ int cellsPerRow(const PageSpec& page)
 
 }  // namespace
 
-void setUpGrid(QTableWidget* grid, const PageSpec& page)
+void setUpGrid(QTableWidget* grid, const PageDescription& page)
 {
     const bool idColumn = page.shape == PageShape::IdList;
     QStringList captions;
@@ -107,7 +107,7 @@ void setUpGrid(QTableWidget* grid, const PageSpec& page)
         captions << QString();
         twips << kIdColumnTwips;
     }
-    for (const GridColumnSpec& column : page.columns) {
+    for (const GridColumnDescription& column : page.columns) {
         captions << QString::fromUtf8(column.caption);
         twips << column.twips;
     }
@@ -122,7 +122,7 @@ void setUpGrid(QTableWidget* grid, const PageSpec& page)
         grid->setColumnWidth(column, twipsToPixels(twips.at(column), grid));
 }
 
-PageWidgets buildPageWidgets(const PageSpec& page, QWidget* parent)
+PageWidgets buildPageWidgets(const PageDescription& page, QWidget* parent)
 {
     PageWidgets built;
     built.root = new QWidget(parent);
@@ -147,7 +147,7 @@ PageWidgets buildPageWidgets(const PageSpec& page, QWidget* parent)
     QHBoxLayout* currentCell = nullptr;
     int row = -1;
     int cell = 0;
-    for (const FieldSpec& field : page.fields) {
+    for (const FieldDescription& field : page.fields) {
         QWidget* input = createInput(field, frame);
         built.inputs.insert(input->objectName(), input);
         if (previous)

@@ -5,7 +5,7 @@
 #include <QHash>
 #include <QString>
 
-#include "page_spec.h"
+#include "page_description.h"
 
 class QTableWidget;
 class QWidget;
@@ -18,10 +18,10 @@ struct PageWidgets {
     QTableWidget* grid = nullptr;
 };
 
-PageWidgets buildPageWidgets(const PageSpec& page, QWidget* parent);
+PageWidgets buildPageWidgets(const PageDescription& page, QWidget* parent);
 
 // The grid's column count, captions, widths (twips scaled to the screen) and
 // header alignment; an IdList grid gets its fixed id column first.
-void setUpGrid(QTableWidget* grid, const PageSpec& page);
+void setUpGrid(QTableWidget* grid, const PageDescription& page);
 
 }  // namespace qarnet::pages

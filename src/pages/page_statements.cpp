@@ -14,7 +14,7 @@ QVariant textValue(const QString& text)
     return text.isNull() ? QVariant(QStringLiteral("")) : QVariant(text);
 }
 
-QString refusalOfNumber(const FieldSpec* field, const QString& text)
+QString refusalOfNumber(const FieldDescription* field, const QString& text)
 {
     const QString label = field ? QString::fromUtf8(field->label) : QString();
     const QString unit = field && field->unit ? QString::fromUtf8(field->unit) : QString();
@@ -25,7 +25,7 @@ QString refusalOfNumber(const FieldSpec* field, const QString& text)
 
 }  // namespace
 
-ColumnValues columnValues(const PageSpec& page, const std::vector<ColumnWrite>& writes,
+ColumnValues columnValues(const PageDescription& page, const std::vector<ColumnWrite>& writes,
                           const InputReader& text)
 {
     ColumnValues result;
@@ -61,7 +61,7 @@ ColumnValues columnValues(const PageSpec& page, const std::vector<ColumnWrite>& 
             const double number = typed.trimmed().toDouble(&ok);
             if (!ok || !std::isfinite(number)) {
                 result.ok = false;
-                result.refusal = refusalOfNumber(fieldSpec(page, write.field), typed);
+                result.refusal = refusalOfNumber(fieldDescription(page, write.field), typed);
                 result.focus = QString::fromUtf8(write.field);
                 return result;
             }
@@ -75,7 +75,7 @@ ColumnValues columnValues(const PageSpec& page, const std::vector<ColumnWrite>& 
     return result;
 }
 
-Statement insertStatement(const PageSpec& page, qint64 expertKey, const ColumnValues& values)
+Statement insertStatement(const PageDescription& page, qint64 expertKey, const ColumnValues& values)
 {
     QStringList columns{QString::fromUtf8(page.expertColumn)};
     columns << values.columns;
@@ -91,7 +91,7 @@ Statement insertStatement(const PageSpec& page, qint64 expertKey, const ColumnVa
     return statement;
 }
 
-Statement updateStatement(const PageSpec& page, const ColumnValues& values, const QString& condition,
+Statement updateStatement(const PageDescription& page, const ColumnValues& values, const QString& condition,
                           const QVariantList& conditionValues)
 {
     QStringList assignments;

@@ -7,7 +7,7 @@
 #include <functional>
 #include <vector>
 
-#include "page_spec.h"
+#include "page_description.h"
 
 namespace qarnet::pages {
 
@@ -28,13 +28,13 @@ struct ColumnValues {
     QString focus;    // the refused input
 };
 
-ColumnValues columnValues(const PageSpec& page, const std::vector<ColumnWrite>& writes,
+ColumnValues columnValues(const PageDescription& page, const std::vector<ColumnWrite>& writes,
                           const InputReader& text);
 
 // insert into table (expertColumn, columns...) values (?, ...)
-Statement insertStatement(const PageSpec& page, qint64 expertKey, const ColumnValues& values);
+Statement insertStatement(const PageDescription& page, qint64 expertKey, const ColumnValues& values);
 // update table set column = ?, ... where `condition` (with its own values)
-Statement updateStatement(const PageSpec& page, const ColumnValues& values, const QString& condition,
+Statement updateStatement(const PageDescription& page, const ColumnValues& values, const QString& condition,
                           const QVariantList& conditionValues);
 
 // A key as it is bound: the integer when the text is one, else the text.

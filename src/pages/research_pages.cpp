@@ -8,7 +8,7 @@ using enum Place;
 using enum CellKind;
 using enum Treatment;
 
-PageSpec researchProjectPage()
+PageDescription researchProjectPage()
 {
     return {
         .page = 12,
@@ -64,7 +64,7 @@ PageSpec researchProjectPage()
     };
 }
 
-PageSpec conferencePage()
+PageDescription conferencePage()
 {
     return {
         .page = 13,
@@ -105,7 +105,7 @@ PageSpec conferencePage()
     };
 }
 
-PageSpec achievementPage()
+PageDescription achievementPage()
 {
     return {
         .page = 14,

@@ -9,7 +9,7 @@ using enum CellKind;
 using enum StoredLoad;
 using enum Treatment;
 
-PageSpec academicianPage()
+PageDescription academicianPage()
 {
     return {
         .page = 1,
@@ -55,7 +55,7 @@ PageSpec academicianPage()
     };
 }
 
-PageSpec congressPage()
+PageDescription congressPage()
 {
     return {
         .page = 7,
@@ -104,7 +104,7 @@ PageSpec congressPage()
     };
 }
 
-PageSpec academicOrganisationPage()
+PageDescription academicOrganisationPage()
 {
     return {
         .page = 8,
@@ -141,7 +141,7 @@ PageSpec academicOrganisationPage()
     };
 }
 
-PageSpec honourPage()
+PageDescription honourPage()
 {
     return {
         .page = 9,

@@ -35,8 +35,8 @@ QString columnName(const char* column)
 
 }  // namespace
 
-SubRecordPage::SubRecordPage(const PageSpec& spec, PageEnvironment& environment, QWidget* parent)
-    : QObject(parent), m_spec(spec), m_env(environment), m_root(new QWidget(parent))
+SubRecordPage::SubRecordPage(const PageDescription& page, PageEnvironment& environment, QWidget* parent)
+    : QObject(parent), m_page(page), m_env(environment), m_root(new QWidget(parent))
 {
     auto* layout = new QVBoxLayout(m_root);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -47,11 +47,11 @@ SubRecordPage::SubRecordPage(const PageSpec& spec, PageEnvironment& environment,
 PageWidgets& SubRecordPage::widgets() const
 {
     if (!m_widgets.root) {
-        m_widgets = buildPageWidgets(m_spec, m_root);
+        m_widgets = buildPageWidgets(m_page, m_root);
         m_root->layout()->addWidget(m_widgets.root);
         m_widgets.root->show();  // at once, not when the layout gets round to it
         auto* self = const_cast<SubRecordPage*>(this);
-        for (const FieldSpec& field : m_spec.fields) {
+        for (const FieldDescription& field : m_page.fields) {
             if (!field.filledFrom)
                 continue;
             CodeList* source = qobject_cast<CodeList*>(m_widgets.inputs.value(QString::fromUtf8(field.filledFrom)));
@@ -103,7 +103,7 @@ CodeList* SubRecordPage::list(const char* name) const
 
 void SubRecordPage::clear()
 {
-    for (const FieldSpec& field : m_spec.fields)
+    for (const FieldDescription& field : m_page.fields)
         setInputText(field.name, QString());
 }
 
@@ -123,16 +123,16 @@ void SubRecordPage::lockPage(bool locked)
 
 bool SubRecordPage::listsNeedFilling() const
 {
-    if (m_spec.listFillOrder.empty())
+    if (m_page.listFillOrder.empty())
         return false;
-    CodeList* first = list(m_spec.listFillOrder.front());
+    CodeList* first = list(m_page.listFillOrder.front());
     return first && first->count() == 0;
 }
 
 void SubRecordPage::fillLists()
 {
-    for (const char* name : m_spec.listFillOrder) {
-        const FieldSpec* field = fieldSpec(m_spec, name);
+    for (const char* name : m_page.listFillOrder) {
+        const FieldDescription* field = fieldDescription(m_page, name);
         CodeList* target = list(name);
         if (!field || !target)
             continue;
@@ -151,7 +151,7 @@ QString SubRecordPage::codeTextOf(const char* codeSet, const QVariant& code)
 
 void SubRecordPage::show()
 {
-    if (m_spec.shape == PageShape::SingleRecord)
+    if (m_page.shape == PageShape::SingleRecord)
         showRecord();
     else
         showList();
@@ -160,22 +160,22 @@ void SubRecordPage::show()
 void SubRecordPage::showList()
 {
     QTableWidget* table = widgets().grid;
-    const bool idColumn = m_spec.shape == PageShape::IdList;
+    const bool idColumn = m_page.shape == PageShape::IdList;
     QStringList selected;
     if (idColumn)
         selected << QStringLiteral("id");
-    for (const GridColumnSpec& column : m_spec.columns) {
+    for (const GridColumnDescription& column : m_page.columns) {
         selected << columnName(column.column);
         if (column.endColumn)
             selected << columnName(column.endColumn);
     }
     // The family's numbers are ordered as texts, so 10 comes before 2.
     const QString order = idColumn ? QStringLiteral("id")
-                                   : QStringLiteral("cast(%1 as text), rowid").arg(columnName(m_spec.sequenceColumn));
+                                   : QStringLiteral("cast(%1 as text), rowid").arg(columnName(m_page.sequenceColumn));
     QSqlQuery query = m_env.state.db.select(QStringLiteral("select %1 from %2 where %3 = ? order by %4")
                                                 .arg(selected.join(QStringLiteral(", ")),
-                                                     QString::fromUtf8(m_spec.table),
-                                                     QString::fromUtf8(m_spec.expertColumn), order),
+                                                     QString::fromUtf8(m_page.table),
+                                                     QString::fromUtf8(m_page.expertColumn), order),
                                             {m_env.state.currentExpertKey});
     if (!query.isActive()) {
         m_env.prompter.information(QStringLiteral("读取信息失败：%1").arg(m_env.state.db.lastError()));
@@ -192,7 +192,7 @@ void SubRecordPage::showList()
 
     table->setUpdatesEnabled(false);
     table->clearContents();
-    setUpGrid(table, m_spec);
+    setUpGrid(table, m_page);
     table->setRowCount(static_cast<int>(records.size()));
     const QBrush fixedBrush = table->palette().button();
     int selectRow = -1;
@@ -214,7 +214,7 @@ void SubRecordPage::showList()
             if (!m_env.edit.selectedId.isEmpty() && id == m_env.edit.selectedId)
                 selectRow = row;
         }
-        for (const GridColumnSpec& column : m_spec.columns) {
+        for (const GridColumnDescription& column : m_page.columns) {
             switch (column.kind) {
             case CellKind::TextCell:
                 put(textCell(record.at(value++)));
@@ -242,13 +242,13 @@ void SubRecordPage::showList()
 void SubRecordPage::showRecord()
 {
     QStringList selected;
-    for (const RecordLoad& load : m_spec.recordLoads)
+    for (const RecordLoad& load : m_page.recordLoads)
         selected << columnName(load.column);
     // Show the record a save would write: the expert's first.
     QSqlQuery query = m_env.state.db.select(QStringLiteral("select %1 from %2 where %3 = ? order by rowid")
                                                 .arg(selected.join(QStringLiteral(", ")),
-                                                     QString::fromUtf8(m_spec.table),
-                                                     QString::fromUtf8(m_spec.expertColumn)),
+                                                     QString::fromUtf8(m_page.table),
+                                                     QString::fromUtf8(m_page.expertColumn)),
                                             {m_env.state.currentExpertKey});
     if (!query.isActive()) {
         m_env.prompter.information(QStringLiteral("读取信息失败：%1").arg(m_env.state.db.lastError()));
@@ -260,7 +260,7 @@ void SubRecordPage::showRecord()
     }
     m_env.edit.recordSelected = true;
     int index = 0;
-    for (const RecordLoad& load : m_spec.recordLoads) {
+    for (const RecordLoad& load : m_page.recordLoads) {
         const QVariant stored = query.value(index++);
         QString text = stored.isNull() ? QString() : stored.toString();
         if (load.trimmed)
@@ -283,7 +283,7 @@ void SubRecordPage::rowClicked(int row)
     QTableWidget* table = widgets().grid;
     if (!table || row < 0 || row >= table->rowCount())
         return;
-    const bool idColumn = m_spec.shape == PageShape::IdList;
+    const bool idColumn = m_page.shape == PageShape::IdList;
     auto cell = [table, row](int column) {
         const QTableWidgetItem* item = table->item(row, column);
         return item ? item->text() : QString();
@@ -293,7 +293,7 @@ void SubRecordPage::rowClicked(int row)
         m_env.edit.selectedId = cell(0);
 
     int gridColumn = idColumn ? 1 : 0;
-    for (const GridColumnSpec& column : m_spec.columns) {
+    for (const GridColumnDescription& column : m_page.columns) {
         const QString text = cell(gridColumn++);
         if (column.kind == CellKind::PeriodCell) {
             const auto [start, end] = splitPeriod(text);
@@ -302,7 +302,7 @@ void SubRecordPage::rowClicked(int row)
             continue;
         }
         for (const char* name : column.loads) {
-            const FieldSpec* field = fieldSpec(m_spec, name);
+            const FieldDescription* field = fieldDescription(m_page, name);
             if (field && field->kind == InputKind::Code)
                 loadListByText(list(name), text);
             else
@@ -311,7 +311,7 @@ void SubRecordPage::rowClicked(int row)
     }
     if (idColumn)
         loadStoredColumns();
-    for (const char* name : m_spec.lockedByClick)
+    for (const char* name : m_page.lockedByClick)
         if (CodeList* locked = list(name))
             locked->setLocked(true);
     table->selectRow(row);
@@ -319,18 +319,18 @@ void SubRecordPage::rowClicked(int row)
 
 void SubRecordPage::loadStoredColumns()
 {
-    if (m_spec.storedLoads.empty())
+    if (m_page.storedLoads.empty())
         return;
     QStringList selected;
-    for (const StoredFieldSpec& load : m_spec.storedLoads)
+    for (const StoredFieldDescription& load : m_page.storedLoads)
         selected << columnName(load.column);
     QSqlQuery query = m_env.state.db.select(QStringLiteral("select %1 from %2 where id = ?")
                                                 .arg(selected.join(QStringLiteral(", ")),
-                                                     QString::fromUtf8(m_spec.table)),
+                                                     QString::fromUtf8(m_page.table)),
                                             {keyValue(m_env.edit.selectedId)});
     const bool found = query.isActive() && query.next();
     int index = 0;
-    for (const StoredFieldSpec& load : m_spec.storedLoads) {
+    for (const StoredFieldDescription& load : m_page.storedLoads) {
         const QVariant stored = found ? query.value(index) : QVariant();
         ++index;
         switch (load.how) {
@@ -349,7 +349,7 @@ void SubRecordPage::loadStoredColumns()
             }
             break;
         case StoredLoad::StoredCodeText: {
-            const FieldSpec* field = fieldSpec(m_spec, load.field);
+            const FieldDescription* field = fieldDescription(m_page, load.field);
             loadListByText(list(load.field), field ? codeTextOf(field->codeSet, stored) : QString());
             break;
         }
@@ -385,7 +385,7 @@ bool SubRecordPage::writeRecord(bool adding)
 {
     const auto reader = [this](const char* name) { return inputText(name); };
     const ColumnValues values =
-        columnValues(m_spec, adding ? m_spec.insertColumns : m_spec.updateColumns, reader);
+        columnValues(m_page, adding ? m_page.insertColumns : m_page.updateColumns, reader);
     if (!values.ok) {
         m_env.prompter.information(values.refusal);
         if (QWidget* input = widgets().inputs.value(values.focus))
@@ -395,15 +395,15 @@ bool SubRecordPage::writeRecord(bool adding)
     const QString failure = QStringLiteral("保存信息失败：%1");
     const qint64 expert = m_env.state.currentExpertKey;
     bool written = false;
-    if (m_spec.saveOverwritesRecord) {
+    if (m_page.saveOverwritesRecord) {
         written = overwriteRecord(values);
     } else if (adding) {
-        const Statement statement = insertStatement(m_spec, expert, values);
+        const Statement statement = insertStatement(m_page, expert, values);
         written = execute(statement.sql, statement.values, failure);
     } else {
         QString condition;
         QVariantList keys;
-        switch (m_spec.shape) {
+        switch (m_page.shape) {
         case PageShape::IdList:
             if (m_env.edit.selectedId.isEmpty()) {
                 m_env.prompter.information(QStringLiteral("没有选定记录，无法进行修改操作"));
@@ -414,15 +414,15 @@ bool SubRecordPage::writeRecord(bool adding)
             break;
         case PageShape::SequenceList:
             condition = QStringLiteral("%1 = ? and %2 = ?")
-                            .arg(QString::fromUtf8(m_spec.expertColumn), columnName(m_spec.sequenceColumn));
-            keys << expert << QVariant(inputText(m_spec.sequenceField) + QStringLiteral(""));
+                            .arg(QString::fromUtf8(m_page.expertColumn), columnName(m_page.sequenceColumn));
+            keys << expert << QVariant(inputText(m_page.sequenceField) + QStringLiteral(""));
             break;
         case PageShape::SingleRecord:
-            condition = QStringLiteral("%1 = ?").arg(QString::fromUtf8(m_spec.expertColumn));
+            condition = QStringLiteral("%1 = ?").arg(QString::fromUtf8(m_page.expertColumn));
             keys << expert;
             break;
         }
-        const Statement statement = updateStatement(m_spec, values, condition, keys);
+        const Statement statement = updateStatement(m_page, values, condition, keys);
         written = execute(statement.sql, statement.values, failure);
     }
     if (!written)
@@ -439,26 +439,26 @@ bool SubRecordPage::overwriteRecord(const ColumnValues& values)
     const qint64 expert = m_env.state.currentExpertKey;
     const QVariant first = m_env.state.db.scalar(
         QStringLiteral("select rowid from %1 where %2 = ? order by rowid limit 1")
-            .arg(QString::fromUtf8(m_spec.table), QString::fromUtf8(m_spec.expertColumn)),
+            .arg(QString::fromUtf8(m_page.table), QString::fromUtf8(m_page.expertColumn)),
         {expert});
     if (first.isNull() || !first.isValid()) {
-        const Statement statement = insertStatement(m_spec, expert, values);
+        const Statement statement = insertStatement(m_page, expert, values);
         return execute(statement.sql, statement.values, failure);
     }
-    const Statement statement = updateStatement(m_spec, values, QStringLiteral("rowid = ?"), {first});
+    const Statement statement = updateStatement(m_page, values, QStringLiteral("rowid = ?"), {first});
     return execute(statement.sql, statement.values, failure);
 }
 
 bool SubRecordPage::deleteAllowed() const
 {
-    if (m_spec.deleteNeeds && inputText(m_spec.deleteNeeds).isEmpty())
+    if (m_page.deleteNeeds && inputText(m_page.deleteNeeds).isEmpty())
         return false;
-    if (m_spec.shape != PageShape::IdList)
+    if (m_page.shape != PageShape::IdList)
         return true;
     const QString& id = m_env.edit.selectedId;
     if (id.isEmpty())
         return false;
-    if (m_spec.deleteNeedsPositiveId) {
+    if (m_page.deleteNeedsPositiveId) {
         bool number = false;
         const qint64 value = id.toLongLong(&number);
         return number && value > 0;
@@ -472,20 +472,20 @@ void SubRecordPage::deleteRecord()
         m_env.prompter.information(kNothingSelected);
         return;
     }
-    const QString table = QString::fromUtf8(m_spec.table);
-    const QString expertColumn = QString::fromUtf8(m_spec.expertColumn);
+    const QString table = QString::fromUtf8(m_page.table);
+    const QString expertColumn = QString::fromUtf8(m_page.expertColumn);
     const qint64 expert = m_env.state.currentExpertKey;
     QString sql;
     QVariantList values;
-    switch (m_spec.shape) {
+    switch (m_page.shape) {
     case PageShape::IdList:
         sql = QStringLiteral("delete from %1 where id = ?").arg(table);
         values << keyValue(m_env.edit.selectedId);
         break;
     case PageShape::SequenceList:
         sql = QStringLiteral("delete from %1 where %2 = ? and %3 = ?")
-                  .arg(table, expertColumn, columnName(m_spec.sequenceColumn));
-        values << expert << QVariant(inputText(m_spec.sequenceField) + QStringLiteral(""));
+                  .arg(table, expertColumn, columnName(m_page.sequenceColumn));
+        values << expert << QVariant(inputText(m_page.sequenceField) + QStringLiteral(""));
         break;
     case PageShape::SingleRecord:
         sql = QStringLiteral("delete from %1 where %2 = ?").arg(table, expertColumn);
@@ -495,7 +495,7 @@ void SubRecordPage::deleteRecord()
     if (!execute(sql, values, QStringLiteral("删除信息失败：%1")))
         return;
     resetSelection();
-    if (m_spec.deleteReloads)
+    if (m_page.deleteReloads)
         show();
     else
         clear();
@@ -504,7 +504,7 @@ void SubRecordPage::deleteRecord()
 QStringList SubRecordPage::listedSequenceNumbers() const
 {
     QStringList numbers;
-    if (m_spec.shape != PageShape::SequenceList || !widgets().grid)
+    if (m_page.shape != PageShape::SequenceList || !widgets().grid)
         return numbers;
     for (int row = 0; row < widgets().grid->rowCount(); ++row)
         if (const QTableWidgetItem* item = widgets().grid->item(row, 0))

@@ -7,7 +7,7 @@
 #include "page_form.h"
 #include "page_statements.h"
 #include "sub_record_pages.h"
-#include "page_spec.h"
+#include "page_description.h"
 #include "ui/page_controller.h"
 
 class QTableWidget;
@@ -21,7 +21,7 @@ namespace qarnet::pages {
 class SubRecordPage : public QObject, public PageController {
     Q_OBJECT
 public:
-    SubRecordPage(const PageSpec& spec, PageEnvironment& environment, QWidget* parent);
+    SubRecordPage(const PageDescription& page, PageEnvironment& environment, QWidget* parent);
 
     QWidget* widget() override { return m_root; }
     void clear() override;
@@ -34,7 +34,7 @@ public:
     void deleteRecord() override;
     QStringList listedSequenceNumbers() const override;
 
-    const PageSpec& spec() const { return m_spec; }
+    const PageDescription& page() const { return m_page; }
     QTableWidget* grid() const { return widgets().grid; }
     // The Click of the grid on data row `row` (0 = the first record).
     void rowClicked(int row);
@@ -56,7 +56,7 @@ private:
 
     PageWidgets& widgets() const;
 
-    const PageSpec& m_spec;
+    const PageDescription& m_page;
     PageEnvironment m_env;  // a copy: the references inside outlive the caller's struct
     QWidget* m_root;
     mutable PageWidgets m_widgets;

@@ -1,6 +1,6 @@
 #include "sub_record_pages.h"
 
-#include "page_spec.h"
+#include "page_description.h"
 #include "sub_record_page.h"
 
 namespace qarnet {
@@ -9,8 +9,8 @@ std::vector<std::unique_ptr<PageController>> createSubRecordPages(PageEnvironmen
                                                                   QWidget* parent)
 {
     std::vector<std::unique_ptr<PageController>> pages;
-    for (const pages::PageSpec& spec : pages::subRecordPageSpecs())
-        pages.push_back(std::make_unique<pages::SubRecordPage>(spec, environment, parent));
+    for (const pages::PageDescription& page : pages::subRecordPageDescriptions())
+        pages.push_back(std::make_unique<pages::SubRecordPage>(page, environment, parent));
     return pages;
 }
 

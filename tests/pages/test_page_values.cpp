@@ -6,7 +6,7 @@
 
 #include "app_folder.h"
 #include "pages/grid_cells.h"
-#include "pages/page_spec.h"
+#include "pages/page_description.h"
 #include "pages/page_statements.h"
 #include "store/database.h"
 
@@ -97,7 +97,7 @@ private slots:
     {
         QFETCH(QString, typed);
         QFETCH(QString, message);
-        const PageSpec& page = *pageSpec(12);
+        const PageDescription& page = *pageDescription(12);
         const ColumnValues values = columnValues(page, page.insertColumns, [&](const char* name) {
             return QLatin1String(name) == QLatin1String("jf") ? typed : QStringLiteral("1");
         });
@@ -121,21 +121,21 @@ private slots:
     void everyValueIsBound()
     {
         QFETCH(int, page);
-        const PageSpec& spec = *pageSpec(page);
+        const PageDescription& description = *pageDescription(page);
         const QString hostile = QStringLiteral("x'); drop table zja01; --");
         auto reader = [&](const char* name) {
-            const FieldSpec* field = fieldSpec(spec, name);
+            const FieldDescription* field = fieldDescription(description, name);
             if (field && field->kind == InputKind::Flag)
                 return QStringLiteral("1");
             if (QLatin1String(name) == QLatin1String("jf"))
                 return QStringLiteral("4.25");
             return hostile;
         };
-        const ColumnValues inserted = columnValues(spec, spec.insertColumns, reader);
+        const ColumnValues inserted = columnValues(description, description.insertColumns, reader);
         QVERIFY(inserted.ok);
-        const Statement insert = insertStatement(spec, 4242, inserted);
-        const ColumnValues updated = columnValues(spec, spec.updateColumns, reader);
-        const Statement update = updateStatement(spec, updated, QStringLiteral("id = ?"), {4242});
+        const Statement insert = insertStatement(description, 4242, inserted);
+        const ColumnValues updated = columnValues(description, description.updateColumns, reader);
+        const Statement update = updateStatement(description, updated, QStringLiteral("id = ?"), {4242});
         for (const Statement& statement : {insert, update}) {
             QVERIFY2(!statement.sql.contains(QStringLiteral("drop")), qPrintable(statement.sql));
             QVERIFY(!statement.sql.contains(QStringLiteral("4242")));
@@ -147,8 +147,8 @@ private slots:
 
     void emptyInputsWriteEmptyTextNotNull()
     {
-        const PageSpec& spec = *pageSpec(4);
-        const ColumnValues values = columnValues(spec, spec.insertColumns, [](const char*) { return QString(); });
+        const PageDescription& page = *pageDescription(4);
+        const ColumnValues values = columnValues(page, page.insertColumns, [](const char*) { return QString(); });
         for (const QVariant& value : values.values) {
             QVERIFY(!value.toString().isNull());
             QCOMPARE(value.toString(), QString(""));
@@ -170,7 +170,7 @@ private slots:
         QFETCH(QString, highestLevel);
         QFETCH(QString, highestDegree);
         QFETCH(QStringList, flagColumns);
-        const PageSpec& spec = *pageSpec(3);
+        const PageDescription& page = *pageDescription(3);
         auto reader = [&](const char* name) {
             if (QLatin1String(name) == QLatin1String("chkA08F01"))
                 return highestLevel;
@@ -178,11 +178,11 @@ private slots:
                 return highestDegree;
             return QStringLiteral("8--x");
         };
-        const ColumnValues inserted = columnValues(spec, spec.insertColumns, reader);
+        const ColumnValues inserted = columnValues(page, page.insertColumns, reader);
         QStringList flags = inserted.columns.filter(QRegularExpression(QStringLiteral("^A08F")));
         QCOMPARE(flags, flagColumns);
         QCOMPARE(inserted.columns.last(), QStringLiteral("A0801"));
-        const ColumnValues updated = columnValues(spec, spec.updateColumns, reader);
+        const ColumnValues updated = columnValues(page, page.updateColumns, reader);
         QCOMPARE(updated.columns.filter(QRegularExpression(QStringLiteral("^a08f"))).size(), 2);
     }
 
@@ -192,8 +192,8 @@ private slots:
         qarnet::testing::AppFolder folder;
         Database db;
         QVERIFY(db.open(folder.databasePath()));
-        QCOMPARE(subRecordPageSpecs().size(), size_t(14));
-        for (const PageSpec& page : subRecordPageSpecs()) {
+        QCOMPARE(subRecordPageDescriptions().size(), size_t(14));
+        for (const PageDescription& page : subRecordPageDescriptions()) {
             const QString where = QStringLiteral("page %1").arg(page.page);
             QSet<QString> columns;
             for (const QString& column : db.columnsOf(QString::fromUtf8(page.table)))
@@ -203,17 +203,17 @@ private slots:
                 QVERIFY2(columns.contains(QString::fromUtf8(name).toLower()), qPrintable(where + " " + name));
             };
             auto input = [&](const char* name) {
-                QVERIFY2(fieldSpec(page, name), qPrintable(where + " " + name));
+                QVERIFY2(fieldDescription(page, name), qPrintable(where + " " + name));
             };
             column(page.expertColumn);
-            for (const GridColumnSpec& grid : page.columns) {
+            for (const GridColumnDescription& grid : page.columns) {
                 column(grid.column);
                 if (grid.endColumn)
                     column(grid.endColumn);
                 for (const char* name : grid.loads)
                     input(name);
             }
-            for (const StoredFieldSpec& load : page.storedLoads) {
+            for (const StoredFieldDescription& load : page.storedLoads) {
                 column(load.column);
                 input(load.field);
             }

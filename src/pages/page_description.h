@@ -23,7 +23,7 @@ enum class Place {
     FullRow,   // a row of its own, across the whole form
 };
 
-struct FieldSpec {
+struct FieldDescription {
     const char* name;                   // objectName
     const char* label = "";             // caption before the input (a check box's own text)
     InputKind kind = InputKind::Text;
@@ -46,7 +46,7 @@ enum class CellKind {
     NumberCell,  // shortest decimal form
 };
 
-struct GridColumnSpec {
+struct GridColumnDescription {
     const char* caption;
     int twips;
     CellKind kind;
@@ -66,7 +66,7 @@ enum class StoredLoad {
     StoredCode,      // the item whose code is the stored code
     StoredCodeText,  // the item whose text is the stored code's text in the list's code set
 };
-struct StoredFieldSpec {
+struct StoredFieldDescription {
     const char* column;
     const char* field;
     StoredLoad how;
@@ -102,7 +102,7 @@ struct RecordLoad {
     bool trimmed;
 };
 
-struct PageSpec {
+struct PageDescription {
     int page;                   // index in SSTab1
     const char* frameCaption;
     const char* table;
@@ -116,12 +116,12 @@ struct PageSpec {
     const char* updateName;
     const char* deleteName;
 
-    std::vector<FieldSpec> fields = {};           // in reading (and tab) order
+    std::vector<FieldDescription> fields = {};           // in reading (and tab) order
     std::vector<const char*> listFillOrder = {};  // the first decides whether lists need filling
 
     // List pages.
-    std::vector<GridColumnSpec> columns = {};     // after the fixed id column of IdList pages
-    std::vector<StoredFieldSpec> storedLoads = {};
+    std::vector<GridColumnDescription> columns = {};     // after the fixed id column of IdList pages
+    std::vector<StoredFieldDescription> storedLoads = {};
     std::vector<const char*> lockedByClick = {};  // lists a row click locks
     const char* sequenceColumn = nullptr;    // SequenceList: the row's number column ...
     const char* sequenceField = nullptr;     // ... and the box that holds it
@@ -141,8 +141,8 @@ struct PageSpec {
 };
 
 // The fourteen pages, 1 to 14 in order.
-const std::vector<PageSpec>& subRecordPageSpecs();
-const PageSpec* pageSpec(int page);
-const FieldSpec* fieldSpec(const PageSpec& page, const char* name);
+const std::vector<PageDescription>& subRecordPageDescriptions();
+const PageDescription* pageDescription(int page);
+const FieldDescription* fieldDescription(const PageDescription& page, const char* name);
 
 }  // namespace qarnet::pages
