@@ -426,8 +426,6 @@ bool BasicPage::storePhoto(bool addOnly)
     if (!ok)
         m_prompter.information(QStringLiteral("保存照片失败：%1").arg(m_state.db.lastError()));
     m_edit.photoPath.clear();
-    if (addOnly)
-        showPhotoFile(QString());
     return ok;
 }
 

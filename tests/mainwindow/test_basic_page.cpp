@@ -313,6 +313,8 @@ private slots:
             QVERIFY(!f.window->findChild<QLabel*>(QStringLiteral("Image1"))->pixmap().isNull());
             QVERIFY(f.trigger(QStringLiteral("mnuSave")));
             key = f.state.currentExpertKey;
+            // The new expert's photo stays shown after the save.
+            QVERIFY(!f.window->findChild<QLabel*>(QStringLiteral("Image1"))->pixmap().isNull());
             QSqlQuery row = f.state.db.select(QStringLiteral("select A4807, A4827, length(A4804) from zja48 where A4800 = ?"), {key});
             QVERIFY(row.next());
             QCOMPARE(row.value(0).toString(), QStringLiteral("1"));
