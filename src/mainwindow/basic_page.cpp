@@ -228,6 +228,8 @@ void BasicPage::clear()
 
 void BasicPage::lockPage(bool locked)
 {
+    if (!locked)
+        fillPendingLists();
     for (auto it = m_texts.begin(); it != m_texts.end(); ++it) {
         if (isPostDoctoralBox(it.key()))
             continue;
@@ -246,11 +248,22 @@ void BasicPage::lockPage(bool locked)
 
 bool BasicPage::listsNeedFilling() const
 {
-    return m_lists.value(QStringLiteral("comA01F98"))->count() == 0;
+    return !m_listsPending && m_lists.value(QStringLiteral("comA01F98"))->count() == 0;
 }
 
+// The lists are read when they are first of use: when the page is unlocked or
+// shows an expert's codes. A locked, empty page 0 (as at start-up) offers no
+// list to open, so the window appears without reading ten thousand items.
 void BasicPage::fillLists()
 {
+    m_listsPending = true;
+}
+
+void BasicPage::fillPendingLists()
+{
+    if (!m_listsPending)
+        return;
+    m_listsPending = false;
     for (const char* name : kListFillOrder) {
         const BasicField* field = basicField(QLatin1String(name));
         getcom(m_state.db, m_lists.value(QLatin1String(name)), QLatin1String(field->source),
@@ -272,6 +285,7 @@ void BasicPage::showZjA01()
     QSqlQuery row = m_state.db.select(QStringLiteral("select %1 from zja01 where A0100 = ?").arg(columns),
                                       {m_state.currentExpertKey});
     if (row.isActive() && row.next()) {
+        fillPendingLists();
         m_edit.recordSelected = true;
         int index = 0;
         for (const BasicField& field : basicFields()) {

@@ -50,6 +50,7 @@ protected:
 
 private:
     void buildWidgets();
+    void fillPendingLists();
     QVariantList columnValues(bool forInsert) const;
     void showPhotoFile(const QString& path);
     QString tempPhotoPath() const;
@@ -66,6 +67,7 @@ private:
     QLabel* m_photo = nullptr;           // Image1
     QMenu* m_photoMenu = nullptr;        // mnuImage
     QPushButton* m_selectUnit = nullptr; // cmdSelect
+    bool m_listsPending = false;         // asked to fill its lists, not yet done
 };
 
 }  // namespace qarnet

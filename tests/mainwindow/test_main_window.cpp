@@ -35,9 +35,11 @@ private slots:
         QVERIFY(!f.window->findChild<QPushButton*>(QStringLiteral("cmdSelect"))->isEnabled());
         QCOMPARE(f.list(QStringLiteral("Combo1"))->items(),
                  (QStringList{QString::fromUtf8("居民身份证"), QString::fromUtf8("护照"), QString::fromUtf8("其他")}));
+        QVERIFY(f.prompter.shown.isEmpty());
+        // The lists are read once they are of use: when the page is unlocked.
+        QVERIFY(f.trigger(QStringLiteral("mnuAddnew")));
         QVERIFY(f.list(QStringLiteral("comA0104"))->count() > 0);
         QCOMPARE(f.list(QStringLiteral("comA0159"))->items(), (QStringList{QString::fromUtf8("是"), QString::fromUtf8("否")}));
-        QVERIFY(f.prompter.shown.isEmpty());
     }
 
     void menusStandInTheirOrder()
@@ -150,12 +152,17 @@ private slots:
     void listsAreFilledOnlyOnTheFirstVisit()
     {
         MainWindowFixture f;
+        QVERIFY(f.trigger(QStringLiteral("mnuAddnew")));
+        f.prompter.answers = {true};
+        QVERIFY(f.trigger(QStringLiteral("mnuCancelAdd")));
         f.tabs()->setCurrentIndex(1);
         const int before = f.state.db.statementCount();
         f.tabs()->setCurrentIndex(0);
+        QVERIFY(f.trigger(QStringLiteral("mnuAddnew")));
         const int secondVisit = f.state.db.statementCount() - before;
         // Only the expert's row and photo are read again, no code table.
         QVERIFY2(secondVisit <= 2, qPrintable(QString::number(secondVisit)));
+        QVERIFY(f.list(QStringLiteral("comA0111"))->count() > 3000);
     }
 
     void titleRules()
