@@ -5,9 +5,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTabWidget>
 
 #include "mainwindow/main_window.h"
+#include "query/query_window.h"
 #include "store/app_state.h"
 #include "ui/prompter.h"
 
@@ -42,6 +44,17 @@ int main(int argc, char** argv)
         tabs->setCurrentIndex(page);
         app.processEvents();
         window.grab().save(QDir(args.at(2)).filePath(QStringLiteral("page-%1.png").arg(page, 2, 10, QLatin1Char('0'))));
+    }
+    // The query window on each of its condition tabs, after a query for everyone.
+    qarnet::QueryWindow query(window, &window);
+    query.resize(1100, 700);
+    query.show();
+    for (int tab = 0; tab < 10; ++tab) {
+        query.selectTab(tab);
+        if (auto* run = query.findChild<QPushButton*>(QStringLiteral("Command1")))
+            run->click();
+        app.processEvents();
+        query.grab().save(QDir(args.at(2)).filePath(QStringLiteral("query-%1.png").arg(tab)));
     }
     return 0;
 }
