@@ -31,8 +31,11 @@ QString freeFileName(const QString& folder, const QString& base, const QString& 
 
 bool isPlainFileName(const QString& name)
 {
-    return !name.isEmpty() && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'))
-        && !name.contains(QLatin1Char(':')) && !name.contains(QLatin1String("..")) && !name.contains(QChar(0));
+    // Without separators the name is one entry of the folder; two dots inside
+    // it ("李..四") name a file there, only "." and ".." themselves name folders.
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
+        && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) && !name.contains(QLatin1Char(':'))
+        && !name.contains(QChar(0));
 }
 
 }  // namespace qarnet

@@ -15,7 +15,7 @@ QString safeFileName(const QString& text);
 QString freeFileName(const QString& folder, const QString& base, const QString& suffix);
 
 // True for a plain file name: not empty, no path separator, no drive colon,
-// no "..".
+// not "." or "..".
 bool isPlainFileName(const QString& name);
 
 }  // namespace qarnet

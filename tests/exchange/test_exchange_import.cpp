@@ -55,6 +55,7 @@ private slots:
     void documentElementInfoAndUnknownTables();
     void byteOrderMarkAndLineFeeds();
     void missingPictureIsListed();
+    void pictureNamesOfOurOwnWriterAreRead();
     void emptyDocumentElement();
     void hostileFilesChangeNothing_data();
     void hostileFilesChangeNothing();
@@ -144,6 +145,8 @@ void TestExchangeImport::basicUpdateStoresEmptyValues()
     QVERIFY2(outcome.ok, qPrintable(outcome.message));
     QCOMPARE(count(f, QStringLiteral("zja01")), 1);
     QCOMPARE(f.state.db.scalar(QStringLiteral("select A0112 from zja01")), QVariant(QString()));
+    // The empty text, not a missing value: later conditions on '' still find the row.
+    QCOMPARE(count(f, QStringLiteral("zja01 where A0112 = '' and A0157 = ''")), 1);
 }
 
 void TestExchangeImport::subRecordMatching()
@@ -234,6 +237,25 @@ void TestExchangeImport::missingPictureIsListed()
     QVERIFY(f.state.db.scalar(QStringLiteral("select A4804 from zja48 where A4800 = 1")).isNull());
     QCOMPARE(f.state.db.scalar(QStringLiteral("select A4804 from zja48 where A4800 = 2")).toByteArray(), samplePhoto());
     QVERIFY(missingPicturesMessage(outcome.missingPictures).contains(QStringLiteral("张三（张三1.jpg）")));
+}
+
+void TestExchangeImport::pictureNamesOfOurOwnWriterAreRead()
+{
+    // Two dots inside a name stay inside one file name of the exchange folder.
+    ExchangeFolder source;
+    QVERIFY(source.opened);
+    const qint64 key = insertRow(source.state.db, QStringLiteral("zja01"), {QStringLiteral("A0101")},
+                                 {QStringLiteral("玛丽..安")});
+    insertRow(source.state.db, QStringLiteral("zja48"), {QStringLiteral("A4800"), QStringLiteral("A4804"), QStringLiteral("A4807")},
+              {key, samplePhoto('m'), QStringLiteral("..")});
+    const ExportResult exported = writeExport(source.state, {key}, QStringLiteral("玛丽..安"));
+    QVERIFY2(exported.ok, qPrintable(exported.error));
+    ExchangeFolder target;
+    QVERIFY(target.opened);
+    const ImportOutcome outcome = importExchangeFile(target.state, exported.file);
+    QVERIFY2(outcome.ok, qPrintable(outcome.message));
+    QVERIFY(outcome.missingPictures.isEmpty());
+    QCOMPARE(target.state.db.scalar(QStringLiteral("select A4804 from zja48")).toByteArray(), samplePhoto('m'));
 }
 
 void TestExchangeImport::emptyDocumentElement()
