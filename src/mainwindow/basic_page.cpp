@@ -21,6 +21,7 @@
 #include "ui/code_list.h"
 #include "ui/edit_state.h"
 #include "ui/prompter.h"
+#include "ui/typing_limit.h"
 #include "unit_chooser.h"
 
 namespace qarnet {
@@ -89,7 +90,7 @@ void BasicPage::buildWidgets()
             auto* box = new QLineEdit(m_widget);
             box->setObjectName(name);
             if (field.maxLength > 0)
-                box->setMaxLength(field.maxLength);
+                limitTyping(box, field.maxLength);
             m_texts.insert(name, box);
         } else {
             auto* list = new CodeList(m_widget);
@@ -179,7 +180,7 @@ void BasicPage::buildWidgets()
 
     CodeList* category = m_lists.value(QStringLiteral("comA01F03"));
     connect(category, &QComboBox::activated, this, [this, category](int) {
-        m_texts.value(QStringLiteral("txtA01F22"))->setText(textOf(category->currentText()));
+        setWholeText(m_texts.value(QStringLiteral("txtA01F22")), textOf(category->currentText()));
     });
     CodeList* postDoctoral = m_lists.value(QStringLiteral("comA0159"));
     connect(postDoctoral, &QComboBox::activated, this, [this, postDoctoral](int) {
@@ -198,10 +199,10 @@ bool BasicPage::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::FocusOut) {
         if (watched == m_texts.value(QStringLiteral("txtA0101"))) {
-            m_texts.value(QStringLiteral("txtA0102"))
-                ->setText(initialsOf(m_texts.value(QStringLiteral("txtA0101"))->text()));
+            setWholeText(m_texts.value(QStringLiteral("txtA0102")),
+                         initialsOf(m_texts.value(QStringLiteral("txtA0101"))->text()));
         } else if (watched == m_texts.value(QStringLiteral("txtA01F15"))) {
-            m_texts.value(QStringLiteral("txtA01F99"))->setText(m_texts.value(QStringLiteral("txtA01F15"))->text());
+            setWholeText(m_texts.value(QStringLiteral("txtA01F99")), m_texts.value(QStringLiteral("txtA01F15"))->text());
         }
     } else if (watched == m_photo && event->type() == QEvent::MouseButtonPress) {
         auto* mouse = static_cast<QMouseEvent*>(event);
@@ -293,7 +294,7 @@ void BasicPage::showZjA01()
             const QString name = QLatin1String(field.input);
             if (field.kind == InputKind::Text) {
                 if (name != QLatin1String("txtA01F22"))
-                    m_texts.value(name)->setText(value.toString());
+                    setWholeText(m_texts.value(name), value.toString());
             } else if (field.onInsert == Take::ShownText) {
                 m_lists.value(name)->setShownText(value.toString());
             } else {
@@ -304,7 +305,7 @@ void BasicPage::showZjA01()
         index = 0;
         for (const BasicField& field : basicFields()) {
             if (QLatin1String(field.input) == QLatin1String("txtA01F22"))
-                m_texts.value(QStringLiteral("txtA01F22"))->setText(row.value(index).toString());
+                setWholeText(m_texts.value(QStringLiteral("txtA01F22")), row.value(index).toString());
             ++index;
         }
         m_state.currentExpertName = m_texts.value(QStringLiteral("txtA0101"))->text();
@@ -464,8 +465,8 @@ void BasicPage::openUnitChooser()
 {
     UnitChooser chooser(m_state, m_prompter, m_widget->window());
     if (chooser.exec() == QDialog::Accepted) {
-        m_texts.value(QStringLiteral("txtA01F15"))->setText(chooser.chosenUnit());
-        m_texts.value(QStringLiteral("txtA01F99"))->setText(chooser.chosenUnit());
+        setWholeText(m_texts.value(QStringLiteral("txtA01F15")), chooser.chosenUnit());
+        setWholeText(m_texts.value(QStringLiteral("txtA01F99")), chooser.chosenUnit());
     }
 }
 

@@ -3,6 +3,7 @@
 // treatments of insert and update.
 #include <QFile>
 #include <QFocusEvent>
+#include <QLineEdit>
 #include <QFileInfo>
 #include <QImage>
 #include <QLabel>
@@ -386,6 +387,61 @@ private slots:
         f.type(QStringLiteral("txtA01F15"), QString::fromUtf8("研究院"));
         leave(f.box(QStringLiteral("txtA01F15")));
         QCOMPARE(f.box(QStringLiteral("txtA01F99"))->text(), QString::fromUtf8("研究院"));
+    }
+
+    // A box's maximum limits what the operator types, never what the page
+    // puts into it: stored texts, initials and category texts stay whole.
+    void maximumsLimitOnlyTyping()
+    {
+        MainWindowFixture f;
+        QVERIFY(f.trigger(QStringLiteral("mnuAddnew")));
+        QLineEdit* name = f.box(QStringLiteral("txtA0101"));
+        name->setFocus();
+        QTest::keyClicks(name, QStringLiteral("abcdefghijklmnopqrstuvwxyz"));
+        QCOMPARE(name->text(), QStringLiteral("abcdefghijklmnopqr"));  // 18
+
+        f.type(QStringLiteral("txtA0101"), QString::fromUtf8("张少山志"));
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QCoreApplication::sendEvent(name, &out);
+        QCOMPARE(f.box(QStringLiteral("txtA0102"))->text(), QStringLiteral("ZhShShZh"));
+
+        CodeList* category = f.list(QStringLiteral("comA01F03"));
+        const int index = category->findText(QString::fromUtf8("1201099--信息科学与系统科学基础学科其他学科"));
+        QVERIFY(index >= 0);
+        category->setCurrentIndex(index);
+        emit category->activated(index);
+        QCOMPARE(f.box(QStringLiteral("txtA01F22"))->text(), QString::fromUtf8("信息科学与系统科学基础学科其他学科"));
+        f.fillBasicPage(QString::fromUtf8("张少山志"));
+        QVERIFY(f.trigger(QStringLiteral("mnuSave")));
+        const qint64 key = f.state.currentExpertKey;
+        auto column = [&](const char* column) {
+            return f.state.db.scalar(QStringLiteral("select %1 from zja01 where A0100 = ?").arg(QLatin1String(column)), {key})
+                .toString();
+        };
+        QCOMPARE(column("A0102"), QStringLiteral("ZhShShZh"));
+        QCOMPARE(column("A01F22"), QString::fromUtf8("信息科学与系统科学基础学科其他学科"));
+
+        // A longer stored text (an imported one) is shown whole and kept by an update.
+        const QString longUnit = QString::fromUtf8("某某省某某市某某区某某街道某某研究院某某研究所第一研究室第二课题组");
+        QVERIFY(longUnit.size() > 30);
+        QVERIFY(f.state.db.exec(QStringLiteral("update zja01 set A0157 = ? where A0100 = ?"), {longUnit, key}));
+        f.tabs()->setCurrentIndex(1);
+        f.tabs()->setCurrentIndex(0);
+        QLineEdit* unit = f.box(QStringLiteral("txtA0157"));
+        QCOMPARE(unit->text(), longUnit);
+        QVERIFY(f.trigger(QStringLiteral("mnuUpdate")));
+        QVERIFY(f.trigger(QStringLiteral("mnuSave")));
+        QCOMPARE(column("A0157"), longUnit);
+        // Typing cannot lengthen it; deleting shortens it as usual.
+        QVERIFY(f.trigger(QStringLiteral("mnuUpdate")));
+        unit->setFocus();
+        unit->end(false);
+        QTest::keyClicks(unit, QStringLiteral("x"));
+        QCOMPARE(unit->text(), longUnit);
+        QTest::keyClick(unit, Qt::Key_Backspace);
+        QCOMPARE(unit->text(), longUnit.chopped(1));
+        QTest::keyClicks(unit, QStringLiteral("x"));
+        QCOMPARE(unit->text(), longUnit.chopped(1));
     }
 };
 
