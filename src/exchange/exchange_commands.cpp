@@ -53,9 +53,10 @@ void importCommand(EditorHost& host)
     if (path.isEmpty())
         return;
     DialogProgress progress(host.hostWindow(), true);
-    importFile(host.state(), host.prompter(), path, &progress);
-    // No expert is current after an import; the title says so too.
-    host.forgetCurrentExpert();
+    // No expert is current after an import; the title says so too. A refused
+    // file changed nothing and keeps the expert shown.
+    if (importFile(host.state(), host.prompter(), path, &progress))
+        host.forgetCurrentExpert();
 }
 
 }  // namespace qarnet

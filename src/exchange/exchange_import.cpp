@@ -154,6 +154,8 @@ ImportOutcome Importer::run()
         m_outcome.message = QStringLiteral("数据库没有打开，文件 %1 没有导入").arg(QDir::toNativeSeparators(m_path));
         return m_outcome;
     }
+    // A file that is refused or stopped changes nothing, the current expert included.
+    const qint64 currentBefore = m_state.currentExpertKey;
     m_xml.setDevice(&m_file);
     m_xml.setNamespaceProcessing(false);
     if (m_progress)
@@ -214,7 +216,7 @@ ImportOutcome Importer::run()
     m_statements.clear();
     if (!m_outcome.ok)
         transaction.rollback();
-    m_state.currentExpertKey = 0;
+    m_state.currentExpertKey = m_outcome.ok ? 0 : currentBefore;
     if (m_progress)
         m_progress->end();
     return m_outcome;

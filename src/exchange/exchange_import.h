@@ -21,7 +21,8 @@ struct ImportOutcome {
     QStringList missingPictures;  // "name（file.jpg）" of photos whose file was not there
 };
 
-// importFile without messages. Leaves no expert current.
+// importFile without messages. An imported file leaves no expert current; a
+// refused or stopped one leaves the current expert as it was.
 ImportOutcome importExchangeFile(AppState& state, const QString& path, ProgressSink* progress = nullptr);
 
 // The message listing experts whose picture file was missing.

@@ -194,6 +194,17 @@ void TestExchangeCommands::importThroughMenu()
     w.prompter.reset();
     QVERIFY(w.trigger(QStringLiteral("mnuImport")));  // cancelled chooser: nothing happens
     QVERIFY(w.prompter.shown.isEmpty());
+    // A file refused as a whole changes nothing: the expert stays current, the title names it.
+    const qint64 current = w.state.currentExpertKey;
+    const QString title = w.window->windowTitle();
+    const QString empty = w.folder.filePath(QStringLiteral("empty.xml"));
+    writeBytes(empty, "<totalinfo version=\"1.0\">\r\n</totalinfo>");
+    w.prompter.files << empty;
+    QVERIFY(w.trigger(QStringLiteral("mnuImport")));
+    QCOMPARE(w.prompter.shown, QStringList{QStringLiteral("文件格式不对！！")});
+    QCOMPARE(w.state.currentExpertKey, current);
+    QCOMPARE(w.window->windowTitle(), title);
+    w.prompter.reset();
     w.prompter.files << exported.file;
     QVERIFY(w.trigger(QStringLiteral("mnuImport")));
     QVERIFY(w.prompter.fileFilters.last().startsWith(QStringLiteral("xml 文件 (*.xml")));

@@ -262,9 +262,11 @@ void TestExchangeImport::emptyDocumentElement()
 {
     ExchangeFolder f;
     QVERIFY(f.opened);
+    f.state.currentExpertKey = 1;
     const ImportOutcome outcome = importXml(f, "<totalinfo version=\"1.0\">\r\n</totalinfo>\r\n");
     QVERIFY(!outcome.ok);
     QCOMPARE(outcome.message, QStringLiteral("文件格式不对！！"));
+    QCOMPARE(f.state.currentExpertKey, qint64(1));
 }
 
 void TestExchangeImport::hostileFilesChangeNothing_data()
@@ -343,7 +345,8 @@ void TestExchangeImport::hostileFilesChangeNothing()
     QVERIFY(outcome.message.contains(QStringLiteral("第 ")));
     QVERIFY(outcome.message.size() < 1000);
     QCOMPARE(snapshot(f.state.db), before);
-    QCOMPARE(f.state.currentExpertKey, qint64(0));
+    // A refused file changes nothing: the expert shown stays the current one.
+    QCOMPARE(f.state.currentExpertKey, qint64(1));
     // The connection still works.
     QVERIFY(f.state.db.exec(QStringLiteral("insert into zja01 (A0101) values ('后来者')")));
 }
