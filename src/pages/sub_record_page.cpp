@@ -1,6 +1,7 @@
 #include "sub_record_page.h"
 
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -86,9 +87,14 @@ QString SubRecordPage::inputText(const char* name) const
 void SubRecordPage::setInputText(const char* name, const QString& text)
 {
     QWidget* input = widgets().inputs.value(QString::fromUtf8(name));
-    if (auto* box = qobject_cast<QLineEdit*>(input))
+    if (auto* box = qobject_cast<QLineEdit*>(input)) {
+        // The limit is one of typing: a longer stored text (an imported row,
+        // a number's long decimal form) is loaded whole, or a save would cut it.
+        const FieldDescription* field = fieldDescription(m_page, name);
+        if (field && field->maxLength > 0)
+            box->setMaxLength(std::max(field->maxLength, static_cast<int>(text.size())));
         box->setText(text);
-    else if (auto* choice = qobject_cast<CodeList*>(input))
+    } else if (auto* choice = qobject_cast<CodeList*>(input))
         choice->setShownText(text);
     else if (auto* rich = qobject_cast<QTextEdit*>(input))
         rich->setPlainText(text);

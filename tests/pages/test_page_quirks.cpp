@@ -512,6 +512,52 @@ private slots:
         QCOMPARE(f.scalar(QStringLiteral("select jbdd from tbl_xshy where id = ?"), {id.toLongLong()}).toString(),
                  u("上海"));
     }
+
+    // A stored text longer than its box admits for typing (an imported row,
+    // a number in its long decimal form) is loaded whole, so a later save
+    // does not cut it.
+    void longStoredTextsAreLoadedWhole_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QString>("insert");
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("stored");
+        const QString workplace = u("浙江省杭州市西湖区某某大学物理学系凝聚态物理研究所超导实验室副主任研究员");
+        QTest::newRow("family workplace (grid cell)")
+            << 11 << "insert into zja36 (a3600, a36f01, a3601, a3604, a3607, a3627, a3611) "
+               "values (?, '1', '李四', '10', '19660101', '01', ?)" << "txtA3611"
+            << workplace << "select a3611 from zja36";
+        QTest::newRow("congress remark (read by id)")
+            << 7 << "insert into zjzj03 (zjzj0300, zjzj0301, zjzj0306) values (?, '01', ?)" << "txtZJZJ0306"
+            << u("第十六届全国代表大会主席团常务委员会委员") << "select zjzj0306 from zjzj03";
+        QTest::newRow("funding (number cell)")
+            << 12 << "insert into tbl_cdkyxm (a0100, xmmc, xmbh, kssj, jzsj, jf, px) values (?, 'x', 'A1', '', '', ?, '1')"
+            << "jf" << "1234.567" << "select jf from tbl_cdkyxm";
+    }
+    void longStoredTextsAreLoadedWhole()
+    {
+        QFETCH(int, page);
+        QFETCH(QString, insert);
+        QFETCH(QString, input);
+        QFETCH(QString, shown);
+        QFETCH(QString, stored);
+        PageFixture f;
+        const qint64 key = f.addExpert();
+        const QVariant value = page == 12 ? QVariant(shown.toDouble()) : QVariant(shown);
+        QVERIFY(f.state.db.exec(insert, {key, value}));
+        f.showPage(page);
+        f.clickRow(f.shownGrid(), 0);
+        QCOMPARE(f.text(input), shown);
+        QVERIFY2(modifyRow(f, {}), qPrintable(f.prompter.shown.join('|')));
+        QCOMPARE(f.scalar(stored).toString(), shown);
+        // The box's own limit holds again for a shorter text.
+        f.window->clear();
+        QVERIFY(f.trigger("mnuAddnew"));
+        QTest::keyClicks(f.find<QLineEdit>(input), QString(shown.size(), QLatin1Char('1')));
+        QCOMPARE(f.text(input).size(), f.find<QLineEdit>(input)->maxLength());
+        QVERIFY(f.text(input).size() < shown.size());
+    }
 };
 
 QTEST_MAIN(PageQuirksTest)
