@@ -53,6 +53,21 @@ QString ecmaToEngine(const QString& pattern)
     return out;
 }
 
+// The engine ignores case by Unicode folding, under which the long s (U+017F)
+// equals "s" and the Kelvin sign (U+212A) equals "k"; ECMAScript's ignore-case
+// never makes a character beyond ASCII equal to an ASCII letter. A private-use
+// character stands in for both: it is still matched by "." and by negated
+// classes, but by no letter (the rules hold neither character themselves).
+QString withoutAsciiFoldingPartners(const QString& text)
+{
+    QString out = text;
+    for (QChar& c : out) {
+        if (c.unicode() == 0x017F || c.unicode() == 0x212A)
+            c = QChar(0xE000);
+    }
+    return out;
+}
+
 CheckResult failNoFocus(const QString& message)
 {
     return CheckResult::fail(message, QString());
@@ -157,7 +172,7 @@ QString patternOf(FieldKind kind)
 bool matchPattern(const QString& pattern, const QString& text)
 {
     const QRegularExpression rule(ecmaToEngine(pattern), QRegularExpression::CaseInsensitiveOption);
-    return rule.isValid() && rule.match(text).hasMatch();
+    return rule.isValid() && rule.match(withoutAsciiFoldingPartners(text)).hasMatch();
 }
 
 }  // namespace qarnet

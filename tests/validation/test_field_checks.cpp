@@ -200,6 +200,10 @@ private slots:
         QTest::newRow("mail no dot") << mail << "a@bcn" << false;
         QTest::newRow("mail no at") << mail << "ab.cn" << false;
         QTest::newRow("mail trailing line break") << mail << "a@b.cn\n" << false;
+        // Unicode case folding pairs these two with k and s; ECMAScript's ignore-case does not.
+        QTest::newRow("mail Kelvin sign in the end") << mail << QString("a@b.c" + QString(QChar(0x212A))) << false;
+        QTest::newRow("mail long s in the end") << mail << QString("a@b.c" + QString(QChar(0x017F))) << false;
+        QTest::newRow("mail Kelvin sign before the at") << mail << QString(QString(QChar(0x212A)) + "@b.cn") << true;
         QTest::newRow("mail line break inside") << mail << "a\n@b.cn" << false;
     }
     void patterns()
