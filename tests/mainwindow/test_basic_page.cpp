@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QFileInfo>
 #include <QImage>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -399,6 +400,14 @@ private slots:
         name->setFocus();
         QTest::keyClicks(name, QStringLiteral("abcdefghijklmnopqrstuvwxyz"));
         QCOMPARE(name->text(), QStringLiteral("abcdefghijklmnopqr"));  // 18
+        // Text committed by an input method keeps what fits, as typing does.
+        QLineEdit* place = f.box(QStringLiteral("txtA0112"));  // at most 10
+        place->setFocus();
+        QTest::keyClicks(place, QStringLiteral("abcde"));
+        QInputMethodEvent commit;
+        commit.setCommitString(QString::fromUtf8("一二三四五六七"));
+        QCoreApplication::sendEvent(place, &commit);
+        QCOMPARE(place->text(), QString::fromUtf8("abcde一二三四五"));
 
         f.type(QStringLiteral("txtA0101"), QString::fromUtf8("张少山志"));
         QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
