@@ -377,7 +377,7 @@ void Importer::storeRecord(const ExchangeTable& table, int record, qint64 line, 
             const QString picturePath = QDir(m_folder).filePath(field.value + QStringLiteral(".jpg"));
             QFile picture(picturePath);
             if (!QFileInfo(picturePath).isFile() || !picture.open(QIODevice::ReadOnly)) {
-                m_outcome.missingPictures << QStringLiteral("%1（%2.jpg）").arg(m_expertName, field.value);
+                m_outcome.missingPictures << QStringLiteral("%1（%2.jpg）").arg(elided(m_expertName), elided(field.value));
                 continue;
             }
             assign(column, picture.readAll());
@@ -468,7 +468,14 @@ ImportOutcome importExchangeFile(AppState& state, const QString& path, ProgressS
 
 QString missingPicturesMessage(const QStringList& missing)
 {
-    return QStringLiteral("以下专家的照片文件不存在，照片没有导入：\n%1").arg(missing.join(QLatin1Char('\n')));
+    // A unit's file copied without its pictures names hundreds: the box must
+    // still fit on the screen with its OK button.
+    constexpr qsizetype kListed = 20;
+    QString message = QStringLiteral("以下专家的照片文件不存在，照片没有导入：\n%1")
+                          .arg(missing.mid(0, kListed).join(QLatin1Char('\n')));
+    if (missing.size() > kListed)
+        message += QStringLiteral("\n……等，共 %1 位专家").arg(missing.size());
+    return message;
 }
 
 bool importFile(AppState& state, Prompter& prompter, const QString& path, ProgressSink* progress)

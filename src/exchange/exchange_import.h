@@ -25,7 +25,8 @@ struct ImportOutcome {
 // refused or stopped one leaves the current expert as it was.
 ImportOutcome importExchangeFile(AppState& state, const QString& path, ProgressSink* progress = nullptr);
 
-// The message listing experts whose picture file was missing.
+// The message listing experts whose picture file was missing (the first
+// twenty, and how many there were in all).
 QString missingPicturesMessage(const QStringList& missing);
 
 // importFile: imports `path` and shows the outcome ("数据成功导入数据库", or

@@ -56,6 +56,7 @@ private slots:
     void byteOrderMarkAndLineFeeds();
     void missingPictureIsListed();
     void pictureNamesOfOurOwnWriterAreRead();
+    void missingPicturesOfAWholeUnitFitOneMessage();
     void emptyDocumentElement();
     void hostileFilesChangeNothing_data();
     void hostileFilesChangeNothing();
@@ -237,6 +238,29 @@ void TestExchangeImport::missingPictureIsListed()
     QVERIFY(f.state.db.scalar(QStringLiteral("select A4804 from zja48 where A4800 = 1")).isNull());
     QCOMPARE(f.state.db.scalar(QStringLiteral("select A4804 from zja48 where A4800 = 2")).toByteArray(), samplePhoto());
     QVERIFY(missingPicturesMessage(outcome.missingPictures).contains(QStringLiteral("张三（张三1.jpg）")));
+}
+
+void TestExchangeImport::missingPicturesOfAWholeUnitFitOneMessage()
+{
+    // A unit's file copied without its pictures, one of them with a name of 1 MB:
+    // the message stays short enough for its OK button to be on the screen.
+    ExchangeFolder f;
+    QVERIFY(f.opened);
+    const QString huge(1024 * 1024, u'长');
+    QByteArray infos;
+    for (int i = 0; i < 200; ++i) {
+        const QString name = i == 0 ? huge : QStringLiteral("专家%1").arg(i);
+        infos += info(basicTableXml(name)
+                      + recordXml(QStringLiteral("ZJA48"), {{"A4800", "7"}, {"A4804", name + u'1'}, {"A4807", "1"}}));
+    }
+    const ImportOutcome outcome = importXml(f, totalinfo(infos));
+    QVERIFY2(outcome.ok, qPrintable(outcome.message.left(300)));
+    QCOMPARE(outcome.missingPictures.size(), 200);
+    const QString message = missingPicturesMessage(outcome.missingPictures);
+    QVERIFY2(message.count(u'\n') <= 25, qPrintable(message.left(300)));
+    QVERIFY(message.size() < 3000);
+    QVERIFY2(message.contains(QStringLiteral("200")), qPrintable(message.left(300)));
+    QVERIFY(message.contains(QStringLiteral("专家1（专家11.jpg）")));
 }
 
 void TestExchangeImport::pictureNamesOfOurOwnWriterAreRead()
