@@ -89,6 +89,12 @@ void MainWindow::saveRecord()
 {
     if (!m_edit.editing)
         return;
+    // A sub-record needs its expert: the initialisation may have emptied the
+    // database while the page was being edited.
+    if (m_shownPage != 0 && m_state.currentExpertKey == 0) {
+        m_prompter.information(kNoExpert);
+        return;
+    }
     if (!validateShownPage())
         return;
     if (m_edit.isAdding) {

@@ -135,6 +135,26 @@ private slots:
         QCOMPARE(f.prompter.last(), QString::fromUtf8("新增或修改的信息没有保存，请保存后进行其它操作！！！"));
     }
 
+    void subRecordsAreNeverSavedWithoutAnExpert()
+    {
+        MainWindowFixture f;
+        f.addExpert(QString::fromUtf8("初始化前"));
+        f.tabs()->setCurrentIndex(4);
+        QVERIFY(f.trigger(QStringLiteral("mnuAddnew")));
+        // The database is emptied while the add is in progress; the page is typed again.
+        f.prompter.reset();
+        QVERIFY(f.trigger(QStringLiteral("mnuInit")));
+        QCOMPARE(f.state.currentExpertKey, 0);
+        f.type(QStringLiteral("txtA1107"), QStringLiteral("200001"));
+        f.type(QStringLiteral("txtA1111"), QStringLiteral("200012"));
+        f.type(QStringLiteral("txtA1114"), QString::fromUtf8("培训单位"));
+        QVERIFY(f.trigger(QStringLiteral("mnuSave")));
+        QCOMPARE(f.prompter.last(), QString::fromUtf8(
+            "专家基本信息为空,请先录入专家基本信息或通过信息查询选定专家后,进行其它操作"));
+        QCOMPARE(f.count(QStringLiteral("select count(*) from zja11")), 0);
+        QVERIFY(f.action(QStringLiteral("mnuSave"))->isEnabled());
+    }
+
     void addOnPageZeroLeavesNoExpertCurrentUntilSaved()
     {
         MainWindowFixture f;
