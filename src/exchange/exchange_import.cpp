@@ -130,10 +130,21 @@ bool Importer::nextChild()
     refuseXml();
 }
 
+// Skips the rest of the current element. Counted, not recursive: a hostile
+// file may nest elements millions deep. Exchange files nest five deep, so a
+// far deeper nesting is refused before it costs much memory.
 void Importer::skipElement()
 {
-    while (nextChild())
-        skipElement();
+    constexpr int kDeepest = 1000;
+    int depth = 1;
+    while (depth > 0) {
+        if (!nextChild()) {
+            --depth;
+        } else if (++depth > kDeepest) {
+            refuse(Place{m_xml.lineNumber(), {}, 0, {}},
+                   QStringLiteral("元素嵌套超过 %1 层，不是交换文件").arg(kDeepest));
+        }
+    }
 }
 
 void Importer::reportProgress()

@@ -349,6 +349,10 @@ void TestExchangeImport::hostileFilesChangeNothing_data()
     QTest::newRow("unknown basic field")
         << totalinfo(good + info(basicTableXml(QStringLiteral("李四")).replace("fieldname=\"A01F29\"", "fieldname=\"A01F30\"")))
         << QStringLiteral("第 2 位专家，表 ZJA01，第 1 条记录，字段 A01F30：不是数据表 zja01 的列");
+    // Far deeper than any exchange file: read without descending the stack.
+    QTest::newRow("elements nested eight million deep")
+        << totalinfo(good + info("<table tablename=\"ZJA99\">" + QByteArray("<a>").repeated(8000000)))
+        << QStringLiteral("嵌套");
     QTest::newRow("garbage after the document")
         << complete + "<totalinfo/>" << QStringLiteral("XML");
 }
