@@ -8,6 +8,6 @@ function(qarnet_add_test name)
     add_dependencies(${name} qarnet_database qarnet_resources)
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8;LC_ALL=C.UTF-8;QARNET_APP_TEMPLATE=${QARNET_APP_DIR}"
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8;LC_ALL=C.UTF-8;QTEST_DISABLE_STACK_DUMP=1;QARNET_APP_TEMPLATE=${QARNET_APP_DIR}"
         TIMEOUT 600)
 endfunction()
