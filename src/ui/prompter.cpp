@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace qarnet {
 
@@ -19,7 +20,7 @@ void MessageBoxPrompter::information(const QString& text)
 {
     QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Qarnet"), text, QMessageBox::Ok,
                     dialogParent(m_parent));
-    box.setButtonText(QMessageBox::Ok, QStringLiteral("确定"));
+    box.button(QMessageBox::Ok)->setText(QStringLiteral("确定"));
     box.exec();
 }
 
@@ -27,8 +28,8 @@ bool MessageBoxPrompter::question(const QString& text)
 {
     QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Qarnet"), text,
                     QMessageBox::Ok | QMessageBox::Cancel, dialogParent(m_parent));
-    box.setButtonText(QMessageBox::Ok, QStringLiteral("确定"));
-    box.setButtonText(QMessageBox::Cancel, QStringLiteral("取消"));
+    box.button(QMessageBox::Ok)->setText(QStringLiteral("确定"));
+    box.button(QMessageBox::Cancel)->setText(QStringLiteral("取消"));
     box.setDefaultButton(QMessageBox::Ok);
     return box.exec() == QMessageBox::Ok;
 }
