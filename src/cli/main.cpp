@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QStringList>
+#include <functional>
 
 #include "exchange/exchange_import.h"
 #include "exchange/export_commands.h"
@@ -48,7 +49,9 @@ bool parseKey(const QString& text, qint64* key)
     return ok && *key > 0;
 }
 
-int runExport(AppState& state, TerminalPrompter& prompter, const QStringList& args)
+// `--key K` or `--unit TEXT`: runs the one expert's command or the unit's.
+int runForKeyOrUnit(const QStringList& args, const std::function<bool(qint64)>& forKey,
+                    const std::function<UnitOutcome(const QString&, TerminalProgress*)>& forUnit)
 {
     if (args.size() != 2)
         return usage();
@@ -56,7 +59,7 @@ int runExport(AppState& state, TerminalPrompter& prompter, const QStringList& ar
         qint64 key = 0;
         if (!parseKey(args.at(1), &key))
             return usage(QStringLiteral("专家编号不对：%1").arg(args.at(1)));
-        return qarnet::exportExpert(state, prompter, key) ? 0 : kFailed;
+        return forKey(key) ? 0 : kFailed;
     }
     if (args.at(0) == QLatin1String("--unit")) {
         if (args.at(1).isEmpty()) {
@@ -64,32 +67,29 @@ int runExport(AppState& state, TerminalPrompter& prompter, const QStringList& ar
             return kFailed;
         }
         TerminalProgress progress;
-        return qarnet::exportUnit(state, prompter, args.at(1), &progress) == UnitOutcome::Done ? 0 : kFailed;
+        return forUnit(args.at(1), &progress) == UnitOutcome::Done ? 0 : kFailed;
     }
     return usage();
 }
 
+int runExport(AppState& state, TerminalPrompter& prompter, const QStringList& args)
+{
+    return runForKeyOrUnit(
+        args, [&](qint64 key) { return qarnet::exportExpert(state, prompter, key); },
+        [&](const QString& unit, TerminalProgress* progress) {
+            return qarnet::exportUnit(state, prompter, unit, progress);
+        });
+}
+
 int runSheet(AppState& state, TerminalPrompter& prompter, const QStringList& args)
 {
-    if (args.size() != 2)
-        return usage();
-    if (args.at(0) == QLatin1String("--key")) {
-        qint64 key = 0;
-        if (!parseKey(args.at(1), &key))
-            return usage(QStringLiteral("专家编号不对：%1").arg(args.at(1)));
-        // No folder: the sheet of one expert, 专家信息/专家信息表（name）.xlsx, which
-        // names itself in its success message.
-        return qarnet::outputExpertSheet(state, prompter, key, QString()) ? 0 : kFailed;
-    }
-    if (args.at(0) == QLatin1String("--unit")) {
-        if (args.at(1).isEmpty()) {
-            printLine(QStringLiteral("请先选择报送单位"));
-            return kFailed;
-        }
-        TerminalProgress progress;
-        return qarnet::outputUnitSheets(state, prompter, args.at(1), &progress) == UnitOutcome::Done ? 0 : kFailed;
-    }
-    return usage();
+    // With no folder the sheet of one expert goes to 专家信息/专家信息表（name）.xlsx and
+    // names itself in its success message.
+    return runForKeyOrUnit(
+        args, [&](qint64 key) { return qarnet::outputExpertSheet(state, prompter, key, QString()); },
+        [&](const QString& unit, TerminalProgress* progress) {
+            return qarnet::outputUnitSheets(state, prompter, unit, progress);
+        });
 }
 
 int runImport(AppState& state, TerminalPrompter& prompter, const QStringList& files)

@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFile>
-#include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QScrollArea>
@@ -21,9 +20,7 @@
 #include "sheet/sheet_commands.h"
 #include "store/app_state.h"
 #include "toolbar_icons.h"
-#include "ui/field_access.h"
 #include "ui/prompter.h"
-#include "validation/page_validation.h"
 
 namespace qarnet {
 
@@ -33,9 +30,6 @@ const char* const kTabCaptions[15] = {
     "基本", "院士", "地址", "学习简历", "培训", "专业技术职务", "行政职务", "三会",
     "学术组织", "奖励或荣誉", "业绩", "家庭", "科研项目", "学术会议", "重要成就",
 };
-
-const QString kNoExpert = QStringLiteral(
-    "专家基本信息为空,请先录入专家基本信息或通过信息查询选定专家后,进行其它操作");
 
 }  // namespace
 
