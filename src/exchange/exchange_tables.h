@@ -1,6 +1,6 @@
 #pragma once
-// The sixteen tables an exchange file carries, their columns in field order,
-// and how the import reads each of them.
+// The sixteen tables an exchange file carries (the expert tables, with their
+// columns in field order) and how the import reads each of them.
 #include <QList>
 #include <QString>
 #include <QStringList>

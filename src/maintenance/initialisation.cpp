@@ -1,25 +1,30 @@
 #include "initialisation.h"
 
 #include "store/database.h"
+#include "store/expert_tables.h"
 
 namespace qarnet {
 
+namespace {
+QStringList expertTableNames(bool counted)
+{
+    QStringList names;
+    for (const ExpertTable& table : expertTables())
+        if (table.hasCounter() == counted)
+            names << table.name;
+    return names;
+}
+}  // namespace
+
 const QStringList& countedExpertTables()
 {
-    static const QStringList tables = {
-        QStringLiteral("zja01"),  QStringLiteral("zja02"),      QStringLiteral("zja06"),
-        QStringLiteral("zja08"),  QStringLiteral("zja11"),      QStringLiteral("zja14"),
-        QStringLiteral("zjzj01"), QStringLiteral("zjzj03"),     QStringLiteral("zjzj04"),
-        QStringLiteral("tbl_cdkyxm"), QStringLiteral("tbl_xshy"), QStringLiteral("tbl_cj"),
-    };
+    static const QStringList tables = expertTableNames(true);
     return tables;
 }
 
 const QStringList& uncountedExpertTables()
 {
-    static const QStringList tables = {
-        QStringLiteral("zja36"), QStringLiteral("zja37"), QStringLiteral("zja48"), QStringLiteral("zjzj02"),
-    };
+    static const QStringList tables = expertTableNames(false);
     return tables;
 }
 

@@ -5,6 +5,7 @@
 #include "basic_page.h"
 #include "main_window.h"
 #include "store/app_state.h"
+#include "store/expert_tables.h"
 #include "ui/field_access.h"
 #include "ui/prompter.h"
 #include "validation/page_validation.h"
@@ -15,14 +16,6 @@ namespace {
 
 const QString kNoExpert = QStringLiteral(
     "专家基本信息为空,请先录入专家基本信息或通过信息查询选定专家后,进行其它操作");
-
-// The tables of an expert's record with the column that holds the expert.
-const char* const kExpertTables[16][2] = {
-    {"zja01", "a0100"},       {"zja02", "a0200"},     {"zja06", "a0600"},   {"zja08", "a0800"},
-    {"zja11", "a1100"},       {"zja14", "a1400"},     {"zja36", "a3600"},   {"zja37", "a3700"},
-    {"zja48", "a4800"},       {"zjzj01", "zjzj0100"}, {"zjzj02", "zjzj0200"}, {"zjzj03", "zjzj0300"},
-    {"zjzj04", "zjzj0400"},   {"tbl_cdkyxm", "a0100"}, {"tbl_xshy", "a0100"}, {"tbl_cj", "a0100"},
-};
 
 }  // namespace
 
@@ -173,11 +166,10 @@ void MainWindow::deleteExpert()
         // All sixteen tables or none.
         Transaction transaction(m_state.db);
         bool ok = transaction.isActive();
-        for (const auto& table : kExpertTables) {
+        for (const ExpertTable& table : expertTables()) {
             if (!ok)
                 break;
-            ok = m_state.db.exec(QStringLiteral("delete from %1 where %2 = ?")
-                                     .arg(QLatin1String(table[0]), QLatin1String(table[1])),
+            ok = m_state.db.exec(QStringLiteral("delete from %1 where %2 = ?").arg(table.name, table.expertColumn),
                                  {key});
         }
         if (!ok || !transaction.commit()) {

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "store/expert_tables.h"
+
 namespace qarnet::pages {
 
 const std::vector<PageDescription>& subRecordPageDescriptions()
@@ -30,6 +32,12 @@ const FieldDescription* fieldDescription(const PageDescription& page, const char
         if (std::strcmp(field.name, name) == 0)
             return &field;
     return nullptr;
+}
+
+QString expertColumn(const PageDescription& page)
+{
+    const ExpertTable* table = expertTable(QString::fromUtf8(page.table));
+    return table ? table->expertColumn : QString();
 }
 
 }  // namespace qarnet::pages

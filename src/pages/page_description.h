@@ -3,6 +3,7 @@
 // and statements. One engine (SubRecordPage) builds and runs every page from
 // such a description; a page's peculiarities are declared here as
 // treatments and flags rather than written as code of their own.
+#include <QString>
 #include <vector>
 
 namespace qarnet::pages {
@@ -105,8 +106,7 @@ struct RecordLoad {
 struct PageDescription {
     int page;                   // index in SSTab1
     const char* frameCaption;
-    const char* table;
-    const char* expertColumn;
+    const char* table;          // an expert table: its expert column comes from there
     PageShape shape;
     const char* grid = nullptr;  // objectName of the grid
 
@@ -144,5 +144,7 @@ struct PageDescription {
 const std::vector<PageDescription>& subRecordPageDescriptions();
 const PageDescription* pageDescription(int page);
 const FieldDescription* fieldDescription(const PageDescription& page, const char* name);
+// The column of the page's table that holds the expert's key.
+QString expertColumn(const PageDescription& page);
 
 }  // namespace qarnet::pages

@@ -77,7 +77,7 @@ ColumnValues columnValues(const PageDescription& page, const std::vector<ColumnW
 
 Statement insertStatement(const PageDescription& page, qint64 expertKey, const ColumnValues& values)
 {
-    QStringList columns{QString::fromUtf8(page.expertColumn)};
+    QStringList columns{expertColumn(page)};
     columns << values.columns;
     QStringList marks;
     for (qsizetype i = 0; i < columns.size(); ++i)

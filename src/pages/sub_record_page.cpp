@@ -181,7 +181,7 @@ void SubRecordPage::showList()
     QSqlQuery query = m_env.state.db.select(QStringLiteral("select %1 from %2 where %3 = ? order by %4")
                                                 .arg(selected.join(QStringLiteral(", ")),
                                                      QString::fromUtf8(m_page.table),
-                                                     QString::fromUtf8(m_page.expertColumn), order),
+                                                     expertColumn(m_page), order),
                                             {m_env.state.currentExpertKey});
     if (!query.isActive()) {
         m_env.prompter.information(QStringLiteral("读取信息失败：%1").arg(m_env.state.db.lastError()));
@@ -254,7 +254,7 @@ void SubRecordPage::showRecord()
     QSqlQuery query = m_env.state.db.select(QStringLiteral("select %1 from %2 where %3 = ? order by rowid")
                                                 .arg(selected.join(QStringLiteral(", ")),
                                                      QString::fromUtf8(m_page.table),
-                                                     QString::fromUtf8(m_page.expertColumn)),
+                                                     expertColumn(m_page)),
                                             {m_env.state.currentExpertKey});
     if (!query.isActive()) {
         m_env.prompter.information(QStringLiteral("读取信息失败：%1").arg(m_env.state.db.lastError()));
@@ -420,11 +420,11 @@ bool SubRecordPage::writeRecord(bool adding)
             break;
         case PageShape::SequenceList:
             condition = QStringLiteral("%1 = ? and %2 = ?")
-                            .arg(QString::fromUtf8(m_page.expertColumn), columnName(m_page.sequenceColumn));
+                            .arg(expertColumn(m_page), columnName(m_page.sequenceColumn));
             keys << expert << QVariant(inputText(m_page.sequenceField) + QStringLiteral(""));
             break;
         case PageShape::SingleRecord:
-            condition = QStringLiteral("%1 = ?").arg(QString::fromUtf8(m_page.expertColumn));
+            condition = QStringLiteral("%1 = ?").arg(expertColumn(m_page));
             keys << expert;
             break;
         }
@@ -445,7 +445,7 @@ bool SubRecordPage::overwriteRecord(const ColumnValues& values)
     const qint64 expert = m_env.state.currentExpertKey;
     const QVariant first = m_env.state.db.scalar(
         QStringLiteral("select rowid from %1 where %2 = ? order by rowid limit 1")
-            .arg(QString::fromUtf8(m_page.table), QString::fromUtf8(m_page.expertColumn)),
+            .arg(QString::fromUtf8(m_page.table), expertColumn(m_page)),
         {expert});
     if (first.isNull() || !first.isValid()) {
         const Statement statement = insertStatement(m_page, expert, values);
@@ -479,7 +479,7 @@ void SubRecordPage::deleteRecord()
         return;
     }
     const QString table = QString::fromUtf8(m_page.table);
-    const QString expertColumn = QString::fromUtf8(m_page.expertColumn);
+    const QString expertKeyColumn = expertColumn(m_page);
     const qint64 expert = m_env.state.currentExpertKey;
     QString sql;
     QVariantList values;
@@ -490,11 +490,11 @@ void SubRecordPage::deleteRecord()
         break;
     case PageShape::SequenceList:
         sql = QStringLiteral("delete from %1 where %2 = ? and %3 = ?")
-                  .arg(table, expertColumn, columnName(m_page.sequenceColumn));
+                  .arg(table, expertKeyColumn, columnName(m_page.sequenceColumn));
         values << expert << QVariant(inputText(m_page.sequenceField) + QStringLiteral(""));
         break;
     case PageShape::SingleRecord:
-        sql = QStringLiteral("delete from %1 where %2 = ?").arg(table, expertColumn);
+        sql = QStringLiteral("delete from %1 where %2 = ?").arg(table, expertKeyColumn);
         values << expert;
         break;
     }

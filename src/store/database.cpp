@@ -8,6 +8,8 @@
 #include <QSqlError>
 #include <QSqlRecord>
 
+#include "expert_tables.h"
+
 namespace qarnet {
 
 namespace {
@@ -20,15 +22,12 @@ QString newConnectionName()
 
 const QStringList& Database::requiredTables()
 {
-    static const QStringList tables = {
-        QStringLiteral("zja01"),  QStringLiteral("zja02"),     QStringLiteral("zja06"),
-        QStringLiteral("zja08"),  QStringLiteral("zja11"),     QStringLiteral("zja14"),
-        QStringLiteral("zja36"),  QStringLiteral("zja37"),     QStringLiteral("zja48"),
-        QStringLiteral("zjzj01"), QStringLiteral("zjzj02"),    QStringLiteral("zjzj03"),
-        QStringLiteral("zjzj04"), QStringLiteral("tbl_cdkyxm"), QStringLiteral("tbl_xshy"),
-        QStringLiteral("tbl_cj"), QStringLiteral("code03"),    QStringLiteral("zjxxlb"),
-        QStringLiteral("jgb01"),  QStringLiteral("tbl_tbdw"),  QStringLiteral("qx01"),
-    };
+    static const QStringList tables = [] {
+        QStringList names;
+        for (const ExpertTable& table : expertTables())
+            names << table.name;
+        return names + referenceTables();
+    }();
     return tables;
 }
 

@@ -205,7 +205,7 @@ private slots:
             auto input = [&](const char* name) {
                 QVERIFY2(fieldDescription(page, name), qPrintable(where + " " + name));
             };
-            column(page.expertColumn);
+            QVERIFY2(columns.contains(expertColumn(page).toLower()), qPrintable(where + " expert column"));
             for (const GridColumnDescription& grid : page.columns) {
                 column(grid.column);
                 if (grid.endColumn)
