@@ -1,6 +1,7 @@
 #include "exchange_writer.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QLocale>
 #include <QSqlError>
 
@@ -66,31 +67,41 @@ QByteArray escapedAttribute(const QString& value)
 
 ExchangeWriter::ExchangeWriter(Database& db) : m_db(db) {}
 
-QSqlQuery& ExchangeWriter::tableQuery(const QString& sql)
+QSqlQuery& ExchangeWriter::tableQuery(qsizetype index)
 {
-    auto found = m_queries.find(sql);
-    if (found == m_queries.end()) {
-        QSqlQuery query(m_db.connection());
-        query.setForwardOnly(true);
-        query.prepare(sql);
-        found = m_queries.insert(sql, query);
+    if (m_queries.isEmpty()) {
+        for (const ExchangeTable& table : exchangeTables()) {
+            QSqlQuery query(m_db.connection());
+            query.setForwardOnly(true);
+            query.prepare(QStringLiteral("select %1 from %2 where %3 = ?")
+                              .arg(table.columns.join(QStringLiteral(", ")), table.dbTable, table.keyColumn()));
+            m_queries << query;
+        }
     }
-    return *found;
+    return m_queries[index];
 }
 
 bool ExchangeWriter::writePicture(const QString& folder, const QString& base, const QByteArray& bytes,
                                   QString* name, QString* error)
 {
-    // Never overwrite: two experts whose names coincide each keep their own picture.
-    *name = freeFileName(folder, safeFileName(base), QStringLiteral(".jpg"));
-    QFile picture(QDir(folder).filePath(*name + QStringLiteral(".jpg")));
-    if (!picture.open(QIODevice::WriteOnly | QIODevice::NewOnly) || picture.write(bytes) != bytes.size()) {
+    // Never overwrite: two experts whose names coincide each keep their own
+    // picture. A file that is there all the same (a file system that does not
+    // tell upper from lower case) makes the next name be taken.
+    const QString safeBase = safeFileName(base);
+    for (;;) {
+        *name = m_pictureNames.claim(safeBase);
+        QFile picture(QDir(folder).filePath(*name + QStringLiteral(".jpg")));
+        if (picture.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            if (picture.write(bytes) == bytes.size())
+                return true;
+        } else if (QFileInfo::exists(picture.fileName())) {
+            continue;
+        }
         if (error)
             *error = QStringLiteral("无法写入照片文件 %1：%2")
                          .arg(QDir::toNativeSeparators(picture.fileName()), picture.errorString());
         return false;
     }
-    return true;
 }
 
 bool ExchangeWriter::writeExpertInfo(qint64 key, const QString& folder, QByteArray& out, QString* error)
@@ -98,10 +109,10 @@ bool ExchangeWriter::writeExpertInfo(qint64 key, const QString& folder, QByteArr
     out += "<info>";
     out += kLineBreak;
     QString expertName;
-    for (const ExchangeTable& table : exchangeTables()) {
-        const QString sql = QStringLiteral("select %1 from %2 where %3 = ?")
-                                .arg(table.columns.join(QStringLiteral(", ")), table.dbTable, table.keyColumn());
-        QSqlQuery& query = tableQuery(sql);
+    const QList<ExchangeTable>& tables = exchangeTables();
+    for (qsizetype t = 0; t < tables.size(); ++t) {
+        const ExchangeTable& table = tables.at(t);
+        QSqlQuery& query = tableQuery(t);
         query.addBindValue(key);
         if (!query.exec()) {
             if (error)
@@ -157,6 +168,10 @@ bool ExchangeWriter::writeFile(const QList<qint64>& keys, const QString& folder,
             *error = QStringLiteral("无法写入文件 %1：%2").arg(QDir::toNativeSeparators(filePath), file.errorString());
         return false;
     }
+    // One read for the whole file: every expert as of one moment, and the
+    // database's lock taken once instead of for each of the statements.
+    Transaction reading(m_db);
+    m_pictureNames = PictureNames();
     if (progress)
         progress->begin(QStringLiteral("正在导出专家信息……"), keys.size());
     QByteArray out;
@@ -182,6 +197,8 @@ bool ExchangeWriter::writeFile(const QList<qint64>& keys, const QString& folder,
     if (!ok && failure.isEmpty())
         failure = QStringLiteral("无法写入文件 %1：%2").arg(QDir::toNativeSeparators(filePath), file.errorString());
     file.close();
+    m_queries.clear();  // no statement outlives the read
+    reading.commit();
     if (progress)
         progress->end();
     if (!ok && error)

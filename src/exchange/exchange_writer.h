@@ -11,6 +11,8 @@
 #include <QString>
 #include <QVariant>
 
+#include "picture_names.h"
+
 namespace qarnet {
 
 class Database;
@@ -39,12 +41,13 @@ public:
     bool writeExpertInfo(qint64 key, const QString& folder, QByteArray& out, QString* error);
 
 private:
-    QSqlQuery& tableQuery(const QString& sql);
+    QSqlQuery& tableQuery(qsizetype table);
     bool writePicture(const QString& folder, const QString& base, const QByteArray& bytes, QString* name,
                       QString* error);
 
     Database& m_db;
-    QHash<QString, QSqlQuery> m_queries;
+    QList<QSqlQuery> m_queries;  // per exchanged table, prepared on first use
+    PictureNames m_pictureNames;  // of the file being written
 };
 
 }  // namespace qarnet

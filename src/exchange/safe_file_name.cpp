@@ -1,7 +1,5 @@
 #include "safe_file_name.h"
 
-#include <QDir>
-#include <QFileInfo>
 
 namespace qarnet {
 
@@ -18,15 +16,6 @@ QString safeFileName(const QString& text)
     if (name.isEmpty())
         name = QStringLiteral("_");
     return name;
-}
-
-QString freeFileName(const QString& folder, const QString& base, const QString& suffix)
-{
-    const QDir dir(folder);
-    QString candidate = base;
-    for (int n = 2; QFileInfo::exists(dir.filePath(candidate + suffix)); ++n)
-        candidate = QStringLiteral("%1(%2)").arg(base).arg(n);
-    return candidate;
 }
 
 bool isPlainFileName(const QString& name)

@@ -10,10 +10,6 @@ namespace qarnet {
 // An empty text becomes "_".
 QString safeFileName(const QString& text);
 
-// The first of base, base(2), base(3), ... for which `folder` holds no file
-// named it followed by `suffix`.
-QString freeFileName(const QString& folder, const QString& base, const QString& suffix);
-
 // True for a plain file name: not empty, no path separator, no drive colon,
 // not "." or "..".
 bool isPlainFileName(const QString& name);

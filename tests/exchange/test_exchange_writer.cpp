@@ -3,6 +3,7 @@
 #include <QXmlStreamReader>
 
 #include "exchange/exchange_writer.h"
+#include "exchange/picture_names.h"
 #include "exchange/safe_file_name.h"
 #include "exchange_fixture.h"
 
@@ -52,6 +53,9 @@ private slots:
     void expertWithoutRows();
     void nullPhotoMakesNoPicture();
     void pictureNamesNeverCollide();
+    void pictureNameTakenOnDisk();
+    void pictureNamesOfOneExport_data();
+    void pictureNamesOfOneExport();
     void safeFileName_data();
     void safeFileName();
 };
@@ -184,6 +188,50 @@ void TestExchangeWriter::pictureNamesNeverCollide()
                                   QStringLiteral("_隐1")}));
     for (int i = 0; i < values.size(); ++i)
         QCOMPARE(readBytes(folder + u'/' + values.at(i) + QStringLiteral(".jpg")), samplePhoto(char('a' + i)));
+}
+
+void TestExchangeWriter::pictureNameTakenOnDisk()
+{
+    ExchangeFolder f;
+    QVERIFY(f.opened);
+    const qint64 key = insertRow(f.state.db, QStringLiteral("zja01"), {QStringLiteral("A0101")}, {QStringLiteral("张三")});
+    insertRow(f.state.db, QStringLiteral("zja48"), {QStringLiteral("A4800"), QStringLiteral("A4804"), QStringLiteral("A4807")},
+              {key, samplePhoto('b'), QStringLiteral("1")});
+    const QString folder = f.folder.filePath(QStringLiteral("out"));
+    QDir().mkpath(folder);
+    QFile existing(folder + QStringLiteral("/张三1.jpg"));
+    QVERIFY(existing.open(QIODevice::WriteOnly));
+    existing.write("kept");
+    existing.close();
+    ExchangeWriter writer(f.state.db);
+    QString error;
+    QVERIFY2(writer.writeFile({key}, folder, folder + QStringLiteral("/x.xml"), nullptr, &error), qPrintable(error));
+    QCOMPARE(valueOf(readBytes(folder + QStringLiteral("/x.xml")), QStringLiteral("A4804")), QStringLiteral("张三1(2)"));
+    QCOMPARE(readBytes(folder + QStringLiteral("/张三1.jpg")), QByteArray("kept"));
+    QCOMPARE(readBytes(folder + QStringLiteral("/张三1(2).jpg")), samplePhoto('b'));
+}
+
+void TestExchangeWriter::pictureNamesOfOneExport_data()
+{
+    QTest::addColumn<QStringList>("bases");
+    QTest::addColumn<QStringList>("names");
+    QTest::newRow("repeated") << QStringList{"李四1", "李四1", "李四1"} << QStringList{"李四1", "李四1(2)", "李四1(3)"};
+    // A base that equals a name given before, and a base seen again after it.
+    QTest::newRow("base like a given name")
+        << QStringList{"a", "a", "a(2)", "a", "b"} << QStringList{"a", "a(2)", "a(2)(2)", "a(3)", "b"};
+    QTest::newRow("given name taken as base first")
+        << QStringList{"a(2)", "a", "a"} << QStringList{"a(2)", "a", "a(3)"};
+}
+
+void TestExchangeWriter::pictureNamesOfOneExport()
+{
+    QFETCH(QStringList, bases);
+    QFETCH(QStringList, names);
+    PictureNames pictureNames;
+    QStringList claimed;
+    for (const QString& base : bases)
+        claimed << pictureNames.claim(base);
+    QCOMPARE(claimed, names);
 }
 
 void TestExchangeWriter::safeFileName_data()
