@@ -15,7 +15,7 @@
 
 #include "mainwindow/main_window.h"
 #include "store/app_state.h"
-#include "ui/prompter.h"
+#include "ui/message_box_prompter.h"
 
 int main(int argc, char** argv)
 {

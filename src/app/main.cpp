@@ -6,7 +6,7 @@
 #include "maintenance/database_upgrade.h"
 #include "mainwindow/main_window.h"
 #include "store/app_state.h"
-#include "ui/prompter.h"
+#include "ui/message_box_prompter.h"
 
 int main(int argc, char** argv)
 {

@@ -1,9 +1,9 @@
 #pragma once
 // Every message box, question and file dialog goes through a Prompter, so a
-// test can script the answers and read every text that was shown.
+// test can script the answers and read every text that was shown. The
+// desktop form is MessageBoxPrompter (message_box_prompter.h); the batch tool
+// writes to the terminal.
 #include <QString>
-
-class QWidget;
 
 namespace qarnet {
 
@@ -17,19 +17,6 @@ public:
     // A file-open dialog; the empty text when cancelled. `filter` is a Qt
     // name filter such as "jpg 文件 (*.jpg *.JPG)".
     virtual QString openFile(const QString& caption, const QString& filter) = 0;
-};
-
-// The desktop form: modal message boxes titled "Qarnet" without an icon.
-class MessageBoxPrompter : public Prompter {
-public:
-    explicit MessageBoxPrompter(QWidget* parent) : m_parent(parent) {}
-    void setParent(QWidget* parent) { m_parent = parent; }
-    void information(const QString& text) override;
-    bool question(const QString& text) override;
-    QString openFile(const QString& caption, const QString& filter) override;
-
-private:
-    QWidget* m_parent;
 };
 
 }  // namespace qarnet

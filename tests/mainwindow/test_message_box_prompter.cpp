@@ -6,7 +6,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "ui/prompter.h"
+#include "ui/message_box_prompter.h"
 
 using namespace qarnet;
 

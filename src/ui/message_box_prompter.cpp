@@ -1,4 +1,4 @@
-#include "prompter.h"
+#include "message_box_prompter.h"
 
 #include <QApplication>
 #include <QFileDialog>
