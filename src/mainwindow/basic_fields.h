@@ -4,29 +4,20 @@
 #include <QString>
 #include <vector>
 
+#include "pages/typed_value.h"
+
 namespace qarnet {
-
-enum class InputKind { Text, List };
-
-enum class Take {
-    Stripped,            // the box's text through stripText
-    AsTyped,             // the box's text unchanged
-    Code,                // codeOf the list's shown text
-    CodeThenStripped,    // codeOf, then stripText
-    ShownText,           // the list's shown text itself
-    TrimmedThenStripped, // leading and trailing blanks removed, then stripText
-};
 
 struct BasicField {
     const char* column;   // zja01 column
     const char* input;    // objectName of the input
     const char* caption;  // label beside it ("" = none)
-    InputKind kind;
+    InputKind kind;       // Text, Code or NameList
     int maxLength;        // 0 = no maximum
     const char* source;   // list source: "zjxxlb", "code03" or "" (text box / fixed list)
     const char* codeSet;  // code set for "code03"
-    Take onInsert;
-    Take onUpdate;
+    Treatment onInsert;
+    Treatment onUpdate;
 };
 
 // In the order of the page's reading (which is also the Tab order).

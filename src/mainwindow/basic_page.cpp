@@ -11,9 +11,9 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QSqlQuery>
 
 #include "basic_fields.h"
+#include "basic_record.h"
 #include "pinyin_initials.h"
 #include "store/app_state.h"
 #include "store/text_helpers.h"
@@ -279,22 +279,21 @@ QString BasicPage::tempPhotoPath() const
 
 void BasicPage::showZjA01()
 {
-    QString columns;
-    for (const BasicField& field : basicFields())
-        columns += (columns.isEmpty() ? QString() : QStringLiteral(", ")) + QLatin1String(field.column);
-    QSqlQuery row = m_state.db.select(QStringLiteral("select %1 from zja01 where A0100 = ?").arg(columns),
-                                      {m_state.currentExpertKey});
-    if (row.isActive() && row.next()) {
+    const BasicRecord record(m_state.db);
+    const BasicRow row = record.read(m_state.currentExpertKey);
+    if (!row.ok)
+        m_prompter.information(QStringLiteral("读取基本信息失败：%1").arg(row.error));
+    if (row.found) {
         fillPendingLists();
         m_edit.recordSelected = true;
         int index = 0;
         for (const BasicField& field : basicFields()) {
-            const QVariant value = row.value(index++);
+            const QVariant value = row.values.at(index++);
             const QString name = QLatin1String(field.input);
             if (field.kind == InputKind::Text) {
                 if (name != QLatin1String("txtA01F22"))
                     setWholeText(m_texts.value(name), value.toString());
-            } else if (field.onInsert == Take::ShownText) {
+            } else if (field.kind == InputKind::NameList) {
                 m_lists.value(name)->setShownText(value.toString());
             } else {
                 selectByCode(m_lists.value(name), value);
@@ -304,7 +303,7 @@ void BasicPage::showZjA01()
         index = 0;
         for (const BasicField& field : basicFields()) {
             if (QLatin1String(field.input) == QLatin1String("txtA01F22"))
-                setWholeText(m_texts.value(QStringLiteral("txtA01F22")), row.value(index).toString());
+                setWholeText(m_texts.value(QStringLiteral("txtA01F22")), row.values.at(index).toString());
             ++index;
         }
         m_state.currentExpertName = m_texts.value(QStringLiteral("txtA0101"))->text();
@@ -318,15 +317,13 @@ void BasicPage::showZjA01()
     // The stored photo is written to pictemp.jpg and shown from there.
     const QString temp = tempPhotoPath();
     QFile::remove(temp);
-    QSqlQuery photo = m_state.db.select(QStringLiteral("select A4804 from zja48 where A4800 = ?"),
-                                        {m_state.currentExpertKey});
-    while (photo.isActive() && photo.next()) {
-        const QVariant bytes = photo.value(0);
-        if (bytes.isNull())
-            break;
+    const StoredPhoto photo = record.photo(m_state.currentExpertKey);
+    if (!photo.ok)
+        m_prompter.information(QStringLiteral("读取照片失败：%1").arg(photo.error));
+    if (photo.found) {
         QFile file(temp);
         if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            file.write(bytes.toByteArray());
+            file.write(photo.bytes);
     }
     showPhotoFile(QFile::exists(temp) ? temp : QString());
 }
@@ -348,50 +345,36 @@ void BasicPage::showPhotoFile(const QString& path)
 
 QVariantList BasicPage::columnValues(bool forInsert) const
 {
-    QVariantList values;
-    for (const BasicField& field : basicFields()) {
-        const QString name = QLatin1String(field.input);
-        const QString shown = field.kind == InputKind::Text ? m_texts.value(name)->text()
-                                                            : m_lists.value(name)->currentText();
-        QString value;
-        switch (forInsert ? field.onInsert : field.onUpdate) {
-        case Take::Stripped: value = stripText(shown); break;
-        case Take::AsTyped: value = shown; break;
-        case Take::Code: value = codeOf(shown); break;
-        case Take::CodeThenStripped: value = stripText(codeOf(shown)); break;
-        case Take::ShownText: value = shown; break;
-        case Take::TrimmedThenStripped: value = stripText(shown.trimmed()); break;
-        }
-        values << value;
-    }
-    return values;
+    return basicColumnValues(
+        [this](const QString& input) {
+            if (QLineEdit* box = m_texts.value(input))
+                return box->text();
+            return m_lists.value(input)->currentText();
+        },
+        forInsert);
 }
 
 SaveOutcome BasicPage::insZjA01()
 {
+    const BasicRecord record(m_state.db);
     const QString name = stripText(m_texts.value(QStringLiteral("txtA0101"))->text());
-    const QVariant namesakes = m_state.db.scalar(QStringLiteral("select count(*) from zja01 where A0101 = ?"), {name});
-    if (namesakes.toLongLong() > 0
+    const Namesakes namesakes = record.namesakes(name);
+    if (!namesakes.ok) {
+        m_prompter.information(QStringLiteral("保存基本信息失败：%1").arg(namesakes.error));
+        return SaveOutcome::Failed;
+    }
+    if (namesakes.count > 0
         && !m_prompter.question(QStringLiteral("系统中已经存在具有相同姓名的专家，是否继续？")))
         return SaveOutcome::Declined;
     if (m_state.currentExpertKey != 0)
         return upZjA01() ? SaveOutcome::Saved : SaveOutcome::Failed;
 
-    QStringList columns;
-    QStringList marks;
-    for (const BasicField& field : basicFields()) {
-        columns << QLatin1String(field.column);
-        marks << QStringLiteral("?");
-    }
-    QSqlQuery insert = m_state.db.select(
-        QStringLiteral("insert into zja01 (%1) values (%2)").arg(columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
-        columnValues(true));
-    if (!insert.isActive()) {
-        m_prompter.information(QStringLiteral("保存基本信息失败：%1").arg(m_state.db.lastError()));
+    const InsertedExpert inserted = record.insert(columnValues(true));
+    if (!inserted.ok) {
+        m_prompter.information(QStringLiteral("保存基本信息失败：%1").arg(inserted.error));
         return SaveOutcome::Failed;
     }
-    // The key of the row just inserted, not that of an older namesake.
-    m_state.currentExpertKey = insert.lastInsertId().toLongLong();
+    m_state.currentExpertKey = inserted.key;
     m_state.currentExpertName = name;
     if (!m_edit.photoPath.isEmpty())
         storePhoto(true);
@@ -400,14 +383,9 @@ SaveOutcome BasicPage::insZjA01()
 
 bool BasicPage::upZjA01()
 {
-    QStringList assignments;
-    for (const BasicField& field : basicFields())
-        assignments << QLatin1String(field.column) + QStringLiteral(" = ?");
-    QVariantList values = columnValues(false);
-    values << m_state.currentExpertKey;
-    if (!m_state.db.exec(QStringLiteral("update zja01 set %1 where A0100 = ?").arg(assignments.join(QStringLiteral(", "))),
-                         values)) {
-        m_prompter.information(QStringLiteral("保存基本信息失败：%1").arg(m_state.db.lastError()));
+    const BasicOutcome updated = BasicRecord(m_state.db).update(m_state.currentExpertKey, columnValues(false));
+    if (!updated.ok) {
+        m_prompter.information(QStringLiteral("保存基本信息失败：%1").arg(updated.error));
         return false;
     }
     if (!m_edit.photoPath.isEmpty())
@@ -426,21 +404,11 @@ bool BasicPage::storePhoto(bool addOnly)
         return false;
     }
     const QByteArray bytes = file.readAll();
-    const qint64 key = m_state.currentExpertKey;
-    bool ok;
-    const QVariant existing = addOnly ? QVariant()
-        : m_state.db.scalar(QStringLiteral("select rowid from zja48 where A4800 = ? order by rowid limit 1"), {key});
-    if (existing.isValid() && !existing.isNull()) {
-        ok = m_state.db.exec(QStringLiteral("update zja48 set A4804 = ?, A4827 = ? where rowid = ?"),
-                             {bytes, double(bytes.size()), existing});
-    } else {
-        ok = m_state.db.exec(QStringLiteral("insert into zja48 (A4800, A4804, A4807, A4827) values (?, ?, ?, ?)"),
-                             {key, bytes, QStringLiteral("1"), double(bytes.size())});
-    }
-    if (!ok)
-        m_prompter.information(QStringLiteral("保存照片失败：%1").arg(m_state.db.lastError()));
+    const BasicOutcome stored = BasicRecord(m_state.db).storePhoto(m_state.currentExpertKey, bytes, addOnly);
+    if (!stored.ok)
+        m_prompter.information(QStringLiteral("保存照片失败：%1").arg(stored.error));
     m_edit.photoPath.clear();
-    return ok;
+    return stored.ok;
 }
 
 void BasicPage::importPhoto()

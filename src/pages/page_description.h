@@ -6,15 +6,11 @@
 #include <QString>
 #include <vector>
 
+#include "typed_value.h"
+
 namespace qarnet::pages {
 
-enum class InputKind {
-    Text,      // a text box
-    Code,      // a selection list of "code--text" items; stores codeOf its text
-    NameList,  // a selection list of plain names; stores its whole text
-    Flag,      // a check box
-    RichText,  // the rich-text box; its plain text is stored
-};
+using qarnet::InputKind;
 
 // Where an input stands in the page's form, read left to right, top to bottom.
 enum class Place {
@@ -74,16 +70,7 @@ struct StoredFieldDescription {
 };
 
 // How an input's text becomes a column's value.
-enum class Treatment {
-    Strip,         // stripText
-    TrimStrip,     // blanks removed, then stripText
-    Trim,          // blanks removed only
-    AsTyped,       // unchanged
-    CodeOf,        // codeOf the list's text
-    FlagDigit,     // "1" or "0"
-    FlagOrAbsent,  // "1", or the column left out (null) when unticked
-    AsNumber,      // a number; an empty or non-numeric text is refused
-};
+using qarnet::Treatment;
 struct ColumnWrite {
     const char* column;
     const char* field;

@@ -1,7 +1,5 @@
 #include "page_statements.h"
 
-#include <cmath>
-
 #include "store/text_helpers.h"
 
 namespace qarnet::pages {
@@ -31,46 +29,17 @@ ColumnValues columnValues(const PageDescription& page, const std::vector<ColumnW
     ColumnValues result;
     for (const ColumnWrite& write : writes) {
         const QString typed = text(write.field);
-        QVariant value;
-        switch (write.how) {
-        case Treatment::Strip:
-            value = textValue(stripText(typed));
-            break;
-        case Treatment::TrimStrip:
-            value = textValue(stripText(typed.trimmed()));
-            break;
-        case Treatment::Trim:
-            value = textValue(typed.trimmed());
-            break;
-        case Treatment::AsTyped:
-            value = textValue(typed);
-            break;
-        case Treatment::CodeOf:
-            value = textValue(codeOf(typed));
-            break;
-        case Treatment::FlagDigit:
-            value = typed == QLatin1String("1") ? QStringLiteral("1") : QStringLiteral("0");
-            break;
-        case Treatment::FlagOrAbsent:
-            if (typed != QLatin1String("1"))
-                continue;  // the column stays null
-            value = QStringLiteral("1");
-            break;
-        case Treatment::AsNumber: {
-            bool ok = false;
-            const double number = typed.trimmed().toDouble(&ok);
-            if (!ok || !std::isfinite(number)) {
-                result.ok = false;
-                result.refusal = refusalOfNumber(fieldDescription(page, write.field), typed);
-                result.focus = QString::fromUtf8(write.field);
-                return result;
-            }
-            value = number;
-            break;
-        }
+        const TypedValue value = typedValue(write.how, typed);
+        if (value.state == TypedValue::State::Absent)
+            continue;  // the column stays null
+        if (value.state == TypedValue::State::NotANumber) {
+            result.ok = false;
+            result.refusal = refusalOfNumber(fieldDescription(page, write.field), typed);
+            result.focus = QString::fromUtf8(write.field);
+            return result;
         }
         result.columns << QString::fromUtf8(write.column);
-        result.values << value;
+        result.values << value.value;
     }
     return result;
 }

@@ -5,12 +5,12 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
-#include <QSqlQuery>
 #include <QTableWidget>
 #include <QTextEdit>
 
 #include "grid_cells.h"
 #include "page_statements.h"
+#include "sub_record_table.h"
 #include "store/app_state.h"
 #include "store/text_helpers.h"
 #include "sub_record_pages.h"
@@ -29,15 +29,11 @@ bool isOrganisations(const char* codeSet)
     return codeSet && QLatin1String(codeSet) == QLatin1String("jgb01");
 }
 
-QString columnName(const char* column)
-{
-    return QString::fromUtf8(column);
-}
-
 }  // namespace
 
 SubRecordPage::SubRecordPage(const PageDescription& page, PageEnvironment& environment, QWidget* parent)
-    : QObject(parent), m_page(page), m_env(environment), m_root(new QWidget(parent))
+    : QObject(parent), m_page(page), m_env(environment), m_table(page, environment.state.db),
+      m_root(new QWidget(parent))
 {
     auto* layout = new QVBoxLayout(m_root);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -149,12 +145,6 @@ void SubRecordPage::fillLists()
     }
 }
 
-QString SubRecordPage::codeTextOf(const char* codeSet, const QVariant& code)
-{
-    const QString set = isOrganisations(codeSet) ? QString() : QString::fromUtf8(codeSet);
-    return m_env.state.db.codeTexts().lookup(set, code).trimmed();
-}
-
 void SubRecordPage::show()
 {
     if (m_page.shape == PageShape::SingleRecord)
@@ -165,79 +155,32 @@ void SubRecordPage::show()
 
 void SubRecordPage::showList()
 {
-    QTableWidget* table = widgets().grid;
-    const bool idColumn = m_page.shape == PageShape::IdList;
-    QStringList selected;
-    if (idColumn)
-        selected << QStringLiteral("id");
-    for (const GridColumnDescription& column : m_page.columns) {
-        selected << columnName(column.column);
-        if (column.endColumn)
-            selected << columnName(column.endColumn);
-    }
-    // The family's numbers are ordered as texts, so 10 comes before 2.
-    const QString order = idColumn ? QStringLiteral("id")
-                                   : QStringLiteral("cast(%1 as text), rowid").arg(columnName(m_page.sequenceColumn));
-    QSqlQuery query = m_env.state.db.select(QStringLiteral("select %1 from %2 where %3 = ? order by %4")
-                                                .arg(selected.join(QStringLiteral(", ")),
-                                                     QString::fromUtf8(m_page.table),
-                                                     expertColumn(m_page), order),
-                                            {m_env.state.currentExpertKey});
-    if (!query.isActive()) {
-        m_env.prompter.information(QStringLiteral("读取信息失败：%1").arg(m_env.state.db.lastError()));
+    const ListedRows listed = m_table.listRows(m_env.state.currentExpertKey);
+    if (!listed.ok) {
+        m_env.prompter.information(QStringLiteral("读取信息失败：%1").arg(listed.error));
         return;
     }
-    std::vector<QVariantList> records;
-    // Without a current expert no row belongs on the page, whatever key 0 holds.
-    while (m_env.state.currentExpertKey != 0 && query.next()) {
-        QVariantList record;
-        for (qsizetype i = 0; i < selected.size(); ++i)
-            record << query.value(static_cast<int>(i));
-        records.push_back(record);
-    }
-
+    QTableWidget* table = widgets().grid;
+    const bool idColumn = m_page.shape == PageShape::IdList;
     table->setUpdatesEnabled(false);
     table->clearContents();
     setUpGrid(table, m_page);
-    table->setRowCount(static_cast<int>(records.size()));
+    table->setRowCount(static_cast<int>(listed.rows.size()));
     const QBrush fixedBrush = table->palette().button();
     int selectRow = -1;
-    for (int row = 0; row < static_cast<int>(records.size()); ++row) {
-        const QVariantList& record = records.at(static_cast<size_t>(row));
-        int value = 0;
-        int gridColumn = 0;
-        auto put = [&](const QString& text) {
-            auto* item = new QTableWidgetItem(text);
+    for (int row = 0; row < static_cast<int>(listed.rows.size()); ++row) {
+        const QStringList& cells = listed.rows.at(static_cast<size_t>(row));
+        for (int column = 0; column < cells.size(); ++column) {
+            auto* item = new QTableWidgetItem(cells.at(column));
             item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
             item->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-            item->setToolTip(text);  // the whole text where the column cuts it
-            table->setItem(row, gridColumn++, item);
-            return item;
-        };
-        if (idColumn) {
-            const QString id = textCell(record.at(value++));
-            put(id)->setBackground(fixedBrush);
-            if (!m_env.edit.selectedId.isEmpty() && id == m_env.edit.selectedId)
-                selectRow = row;
+            item->setToolTip(cells.at(column));  // the whole text where the column cuts it
+            if (idColumn && column == 0)
+                item->setBackground(fixedBrush);
+            table->setItem(row, column, item);
         }
-        for (const GridColumnDescription& column : m_page.columns) {
-            switch (column.kind) {
-            case CellKind::TextCell:
-                put(textCell(record.at(value++)));
-                break;
-            case CellKind::CodeCell:
-                put(codeTextOf(column.codeSet, record.at(value++)));
-                break;
-            case CellKind::NumberCell:
-                put(numberCell(record.at(value++)));
-                break;
-            case CellKind::PeriodCell: {
-                const QVariant start = record.at(value++);
-                put(periodCell(start, record.at(value++)));
-                break;
-            }
-            }
-        }
+        if (idColumn && !m_env.edit.selectedId.isEmpty() && cells.value(0) == m_env.edit.selectedId)
+            selectRow = row;
     }
     table->clearSelection();
     if (selectRow >= 0)
@@ -247,32 +190,20 @@ void SubRecordPage::showList()
 
 void SubRecordPage::showRecord()
 {
-    QStringList selected;
-    for (const RecordLoad& load : m_page.recordLoads)
-        selected << columnName(load.column);
     // Show the record a save would write: the expert's first.
-    QSqlQuery query = m_env.state.db.select(QStringLiteral("select %1 from %2 where %3 = ? order by rowid")
-                                                .arg(selected.join(QStringLiteral(", ")),
-                                                     QString::fromUtf8(m_page.table),
-                                                     expertColumn(m_page)),
-                                            {m_env.state.currentExpertKey});
-    if (!query.isActive()) {
-        m_env.prompter.information(QStringLiteral("读取信息失败：%1").arg(m_env.state.db.lastError()));
+    const ShownRecord shown = m_table.record(m_env.state.currentExpertKey);
+    if (!shown.ok) {
+        m_env.prompter.information(QStringLiteral("读取信息失败：%1").arg(shown.error));
         return;
     }
-    if (m_env.state.currentExpertKey == 0 || !query.next()) {
+    if (!shown.found) {
         clear();
         return;
     }
     m_env.edit.recordSelected = true;
     int index = 0;
-    for (const RecordLoad& load : m_page.recordLoads) {
-        const QVariant stored = query.value(index++);
-        QString text = stored.isNull() ? QString() : stored.toString();
-        if (load.trimmed)
-            text = text.trimmed();
-        setInputText(load.field, text);
-    }
+    for (const RecordLoad& load : m_page.recordLoads)
+        setInputText(load.field, shown.texts.at(index++));
 }
 
 void SubRecordPage::loadListByText(CodeList* target, const QString& text)
@@ -327,38 +258,29 @@ void SubRecordPage::loadStoredColumns()
 {
     if (m_page.storedLoads.empty())
         return;
-    QStringList selected;
-    for (const StoredFieldDescription& load : m_page.storedLoads)
-        selected << columnName(load.column);
-    QSqlQuery query = m_env.state.db.select(QStringLiteral("select %1 from %2 where id = ?")
-                                                .arg(selected.join(QStringLiteral(", ")),
-                                                     QString::fromUtf8(m_page.table)),
-                                            {keyValue(m_env.edit.selectedId)});
-    const bool found = query.isActive() && query.next();
+    const StoredColumns stored = m_table.storedColumns(m_env.edit.selectedId);
+    if (!stored.ok) {
+        m_env.prompter.information(QStringLiteral("读取信息失败：%1").arg(stored.error));
+        return;
+    }
     int index = 0;
     for (const StoredFieldDescription& load : m_page.storedLoads) {
-        const QVariant stored = found ? query.value(index) : QVariant();
-        ++index;
+        const QString text = stored.texts.at(index++);
         switch (load.how) {
         case StoredLoad::StoredText:
-            setInputText(load.field, stored.isNull() ? QString() : stored.toString());
-            break;
         case StoredLoad::StoredFlag:
-            setInputText(load.field, stored.toString() == QLatin1String("1") ? QStringLiteral("1")
-                                                                            : QStringLiteral("0"));
+            setInputText(load.field, text);
             break;
         case StoredLoad::StoredCode:
             if (CodeList* target = list(load.field)) {
                 target->setShownText(QString());
-                if (!stored.toString().isEmpty())
-                    selectByCode(target, stored);
+                if (!text.isEmpty())
+                    selectByCode(target, text);
             }
             break;
-        case StoredLoad::StoredCodeText: {
-            const FieldDescription* field = fieldDescription(m_page, load.field);
-            loadListByText(list(load.field), field ? codeTextOf(field->codeSet, stored) : QString());
+        case StoredLoad::StoredCodeText:
+            loadListByText(list(load.field), text);
             break;
-        }
         }
     }
 }
@@ -369,11 +291,11 @@ void SubRecordPage::resetSelection()
     m_env.edit.recordSelected = false;
 }
 
-bool SubRecordPage::execute(const QString& sql, const QVariantList& values, const QString& failure)
+bool SubRecordPage::reportFailure(const TableOutcome& outcome, const QString& failure)
 {
-    if (m_env.state.db.exec(sql, values))
+    if (outcome.ok)
         return true;
-    m_env.prompter.information(failure.arg(m_env.state.db.lastError()));
+    m_env.prompter.information(failure.arg(outcome.error));
     return false;
 }
 
@@ -398,40 +320,14 @@ bool SubRecordPage::writeRecord(bool adding)
             input->setFocus(Qt::OtherFocusReason);
         return false;
     }
-    const QString failure = QStringLiteral("保存信息失败：%1");
-    const qint64 expert = m_env.state.currentExpertKey;
-    bool written = false;
-    if (m_page.saveOverwritesRecord) {
-        written = overwriteRecord(values);
-    } else if (adding) {
-        const Statement statement = insertStatement(m_page, expert, values);
-        written = execute(statement.sql, statement.values, failure);
-    } else {
-        QString condition;
-        QVariantList keys;
-        switch (m_page.shape) {
-        case PageShape::IdList:
-            if (m_env.edit.selectedId.isEmpty()) {
-                m_env.prompter.information(QStringLiteral("没有选定记录，无法进行修改操作"));
-                return false;
-            }
-            condition = QStringLiteral("id = ?");
-            keys << keyValue(m_env.edit.selectedId);
-            break;
-        case PageShape::SequenceList:
-            condition = QStringLiteral("%1 = ? and %2 = ?")
-                            .arg(expertColumn(m_page), columnName(m_page.sequenceColumn));
-            keys << expert << QVariant(inputText(m_page.sequenceField) + QStringLiteral(""));
-            break;
-        case PageShape::SingleRecord:
-            condition = QStringLiteral("%1 = ?").arg(expertColumn(m_page));
-            keys << expert;
-            break;
-        }
-        const Statement statement = updateStatement(m_page, values, condition, keys);
-        written = execute(statement.sql, statement.values, failure);
+    if (!adding && m_page.shape == PageShape::IdList && m_env.edit.selectedId.isEmpty()) {
+        m_env.prompter.information(QStringLiteral("没有选定记录，无法进行修改操作"));
+        return false;
     }
-    if (!written)
+    const qint64 expert = m_env.state.currentExpertKey;
+    const TableOutcome written =
+        adding ? m_table.insert(expert, values) : m_table.update(expert, rowKey(), values);
+    if (!reportFailure(written, QStringLiteral("保存信息失败：%1")))
         return false;
     if (adding)
         resetSelection();
@@ -439,20 +335,17 @@ bool SubRecordPage::writeRecord(bool adding)
     return true;
 }
 
-bool SubRecordPage::overwriteRecord(const ColumnValues& values)
+QString SubRecordPage::rowKey() const
 {
-    const QString failure = QStringLiteral("保存信息失败：%1");
-    const qint64 expert = m_env.state.currentExpertKey;
-    const QVariant first = m_env.state.db.scalar(
-        QStringLiteral("select rowid from %1 where %2 = ? order by rowid limit 1")
-            .arg(QString::fromUtf8(m_page.table), expertColumn(m_page)),
-        {expert});
-    if (first.isNull() || !first.isValid()) {
-        const Statement statement = insertStatement(m_page, expert, values);
-        return execute(statement.sql, statement.values, failure);
+    switch (m_page.shape) {
+    case PageShape::IdList:
+        return m_env.edit.selectedId;
+    case PageShape::SequenceList:
+        return inputText(m_page.sequenceField);
+    case PageShape::SingleRecord:
+        break;
     }
-    const Statement statement = updateStatement(m_page, values, QStringLiteral("rowid = ?"), {first});
-    return execute(statement.sql, statement.values, failure);
+    return QString();
 }
 
 bool SubRecordPage::deleteAllowed() const
@@ -478,27 +371,7 @@ void SubRecordPage::deleteRecord()
         m_env.prompter.information(kNothingSelected);
         return;
     }
-    const QString table = QString::fromUtf8(m_page.table);
-    const QString expertKeyColumn = expertColumn(m_page);
-    const qint64 expert = m_env.state.currentExpertKey;
-    QString sql;
-    QVariantList values;
-    switch (m_page.shape) {
-    case PageShape::IdList:
-        sql = QStringLiteral("delete from %1 where id = ?").arg(table);
-        values << keyValue(m_env.edit.selectedId);
-        break;
-    case PageShape::SequenceList:
-        sql = QStringLiteral("delete from %1 where %2 = ? and %3 = ?")
-                  .arg(table, expertKeyColumn, columnName(m_page.sequenceColumn));
-        values << expert << QVariant(inputText(m_page.sequenceField) + QStringLiteral(""));
-        break;
-    case PageShape::SingleRecord:
-        sql = QStringLiteral("delete from %1 where %2 = ?").arg(table, expertKeyColumn);
-        values << expert;
-        break;
-    }
-    if (!execute(sql, values, QStringLiteral("删除信息失败：%1")))
+    if (!reportFailure(m_table.remove(m_env.state.currentExpertKey, rowKey()), QStringLiteral("删除信息失败：%1")))
         return;
     resetSelection();
     if (m_page.deleteReloads)

@@ -7,6 +7,7 @@
 #include "page_form.h"
 #include "page_statements.h"
 #include "sub_record_pages.h"
+#include "sub_record_table.h"
 #include "page_description.h"
 #include "ui/page_controller.h"
 
@@ -48,16 +49,17 @@ private:
     void showRecord();
     void loadStoredColumns();
     bool writeRecord(bool adding);
-    bool overwriteRecord(const ColumnValues& values);
-    bool execute(const QString& sql, const QVariantList& values, const QString& failure);
+    // The row a modify or delete names: the selected id, or the sequence number typed.
+    QString rowKey() const;
+    bool reportFailure(const TableOutcome& outcome, const QString& failure);
     bool deleteAllowed() const;
     void resetSelection();
-    QString codeTextOf(const char* codeSet, const QVariant& code);
 
     PageWidgets& widgets() const;
 
     const PageDescription& m_page;
     PageEnvironment m_env;  // a copy: the references inside outlive the caller's struct
+    SubRecordTable m_table;
     QWidget* m_root;
     mutable PageWidgets m_widgets;
 };
