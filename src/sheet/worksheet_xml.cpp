@@ -1,12 +1,14 @@
 #include "worksheet_xml.h"
 
-#include <QByteArrayView>
 #include <QLocale>
-#include <QRegularExpression>
 #include <QtNumeric>
 
 #include <algorithm>
-#include <vector>
+#include <charconv>
+#include <initializer_list>
+#include <utility>
+
+#include "cell_text.h"
 
 namespace qarnet {
 
@@ -21,12 +23,7 @@ struct Tag {
     qsizetype begin = 0;
     qsizetype end = 0;  // one past the closing '>'
     TagKind kind = TagKind::Other;
-    QByteArray name;    // qualified name, e.g. "row" or "x:row"
-};
-
-struct Attribute {
-    QByteArray name;
-    QByteArray value;  // as written, entities not resolved
+    QByteArrayView name;  // qualified name, e.g. "row" or "x:row"
 };
 
 bool isSpace(char c)
@@ -34,16 +31,16 @@ bool isSpace(char c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
-QByteArray localName(const QByteArray& qualified)
+QByteArrayView localName(QByteArrayView qualified)
 {
     const qsizetype colon = qualified.indexOf(':');
-    return colon < 0 ? qualified : qualified.mid(colon + 1);
+    return colon < 0 ? qualified : qualified.sliced(colon + 1);
 }
 
-QByteArray prefixOf(const QByteArray& qualified)
+QByteArrayView prefixOf(QByteArrayView qualified)
 {
     const qsizetype colon = qualified.indexOf(':');
-    return colon < 0 ? QByteArray() : qualified.left(colon + 1);
+    return colon < 0 ? QByteArrayView() : qualified.first(colon + 1);
 }
 
 class Scanner {
@@ -62,12 +59,12 @@ public:
         for (const auto& [open, close] : {std::pair{"<!--", "-->"}, std::pair{"<![CDATA[", "]]>"},
                                            std::pair{"<?", "?>"}, std::pair{"<!", ">"}}) {
             if (rest.startsWith(open)) {
-                const qsizetype close_at = x.indexOf(close, lt + qstrlen(open));
-                if (close_at < 0)
+                const qsizetype closeAt = x.indexOf(close, lt + qsizetype(qstrlen(open)));
+                if (closeAt < 0)
                     return fail();
-                tag->end = close_at + qstrlen(close);
+                tag->end = closeAt + qsizetype(qstrlen(close));
                 tag->kind = TagKind::Other;
-                tag->name.clear();
+                tag->name = {};
                 return true;
             }
         }
@@ -80,7 +77,7 @@ public:
             ++i;
         if (i == nameStart)
             return fail();
-        tag->name = x.mid(nameStart, i - nameStart);
+        tag->name = QByteArrayView(x).sliced(nameStart, i - nameStart);
         char quote = 0;
         for (; i < x.size(); ++i) {
             const char c = x[i];
@@ -120,9 +117,11 @@ public:
         return fail();
     }
 
-    QList<Attribute> attributes(const Tag& tag) const
+    // Calls `visit(name, value)` for each attribute of `tag`, values as
+    // written (entities not resolved), until it returns false.
+    template <typename Visit>
+    void attributes(const Tag& tag, Visit visit) const
     {
-        QList<Attribute> result;
         qsizetype i = tag.begin + 1 + tag.name.size();
         const qsizetype limit = tag.end - (tag.kind == TagKind::Empty ? 2 : 1);
         while (i < limit) {
@@ -131,7 +130,7 @@ public:
             const qsizetype nameStart = i;
             while (i < limit && x[i] != '=' && !isSpace(x[i]))
                 ++i;
-            Attribute attribute{x.mid(nameStart, i - nameStart), {}};
+            const QByteArrayView name = QByteArrayView(x).sliced(nameStart, i - nameStart);
             while (i < limit && (isSpace(x[i]) || x[i] == '='))
                 ++i;
             if (i >= limit)
@@ -140,12 +139,23 @@ public:
             const qsizetype valueStart = ++i;
             while (i < limit && x[i] != quote)
                 ++i;
-            attribute.value = x.mid(valueStart, i - valueStart);
+            const QByteArrayView value = QByteArrayView(x).sliced(valueStart, i - valueStart);
             ++i;
-            if (!attribute.name.isEmpty())
-                result << attribute;
+            if (!name.isEmpty() && !visit(name, value))
+                return;
         }
-        return result;
+    }
+
+    QByteArrayView attribute(const Tag& tag, QByteArrayView wanted) const
+    {
+        QByteArrayView found;
+        attributes(tag, [&](QByteArrayView name, QByteArrayView value) {
+            if (name != wanted)
+                return true;
+            found = value;
+            return false;
+        });
+        return found;
     }
 
     bool broken = false;
@@ -159,96 +169,25 @@ private:
     const QByteArray& x;
 };
 
-QByteArray valueOf(const QList<Attribute>& attributes, const char* name)
+int toInt(QByteArrayView text)
 {
-    for (const Attribute& a : attributes) {
-        if (a.name == name)
-            return a.value;
-    }
-    return {};
+    bool ok = false;
+    const int value = text.toInt(&ok);
+    return ok ? value : 0;
 }
 
-struct CellXml {
-    int column = 0;
-    QByteArray style;
-    QByteArray xml;
-};
-
-struct RowXml {
-    int number = 0;
-    QByteArray name;  // qualified name of the row element
-    QList<Attribute> attributes;
-    std::vector<CellXml> cells;
-    QByteArray otherChildren;
-    QByteArray xml;  // the row as read, written back when unchanged
-    bool changed = false;
-};
-
-struct ColumnStyle {
-    int first = 0;
-    int last = 0;
-    QByteArray style;
-};
-
-// Removes what XML 1.0 cannot hold and protects the "_xHHHH_" escapes that
-// spreadsheet programs decode, so that the cell shows the text as given.
-QByteArray escapedCellText(QString text)
+double toDouble(QByteArrayView text, double otherwise)
 {
-    static const QRegularExpression escapeLike(QStringLiteral("_(x[0-9A-Fa-f]{4}_)"));
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text.replace(u'\r', u'\n');
-    QString clean;
-    clean.reserve(text.size());
-    for (QChar c : text) {
-        const char16_t u = c.unicode();
-        if ((u < 0x20 && u != u'\t' && u != u'\n') || u == 0xFFFE || u == 0xFFFF)
-            continue;
-        clean += c;
-    }
-    constexpr qsizetype maximumCellText = 32767;  // what a cell may hold
-    if (clean.size() > maximumCellText)
-        clean.truncate(maximumCellText);
-    clean.replace(escapeLike, QStringLiteral("_x005F_\\1"));
-    clean = clean.toHtmlEscaped();  // & < > "
-    return clean.toUtf8();
+    bool ok = false;
+    const double value = text.toDouble(&ok);
+    return ok && qIsFinite(value) && value >= 0 ? value : otherwise;
 }
 
-QByteArray cellXml(const QByteArray& prefix, int row, int column, const QByteArray& style, const SheetValue& value)
+void appendNumber(QByteArray& out, int n)
 {
-    QByteArray xml = '<' + prefix + "c r=\"" + columnLetters(column).toLatin1() + QByteArray::number(row) + '"';
-    if (!style.isEmpty())
-        xml += " s=\"" + style + '"';
-    const bool finiteNumber = value.kind == SheetValue::Kind::Number && qIsFinite(value.number);
-    if (finiteNumber) {
-        xml += "><" + prefix + "v>"
-            + QString::number(value.number, 'g', QLocale::FloatingPointShortest).toLatin1() + "</" + prefix
-            + "v></" + prefix + "c>";
-    } else if (value.kind == SheetValue::Kind::Text && !value.text.isEmpty()) {
-        xml += " t=\"inlineStr\"><" + prefix + "is><" + prefix + "t xml:space=\"preserve\">"
-            + escapedCellText(value.text) + "</" + prefix + "t></" + prefix + "is></" + prefix + "c>";
-    } else {
-        xml += "/>";
-    }
-    return xml;
-}
-
-QByteArray rowXml(const RowXml& row)
-{
-    if (!row.changed)
-        return row.xml;
-    QByteArray xml = '<' + row.name;
-    for (const Attribute& a : row.attributes) {
-        // The span of used columns is only a hint, and wrong once cells were added.
-        if (a.name == "spans")
-            continue;
-        const char quote = a.value.contains('"') ? '\'' : '"';
-        xml += ' ' + a.name + '=' + quote + a.value + quote;
-    }
-    xml += '>';
-    for (const CellXml& cell : row.cells)
-        xml += cell.xml;
-    xml += row.otherChildren + "</" + row.name + '>';
-    return xml;
+    char digits[16];
+    const char* end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+    out.append(digits, end - digits);
 }
 
 QString brokenSheet()
@@ -256,23 +195,56 @@ QString brokenSheet()
     return QStringLiteral("工作表的内容不完整或格式不正确");
 }
 
+// The elements a worksheet may hold after its drawing, in their order.
+bool followsDrawing(QByteArrayView name)
+{
+    for (const char* later : {"legacyDrawing", "legacyDrawingHF", "drawingHF", "picture", "oleObjects", "controls",
+                              "webPublishItems", "tableParts", "extLst"}) {
+        if (name == later)
+            return true;
+    }
+    return false;
+}
+
+const QByteArrayView kRelationshipsNamespace = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+
 }  // namespace
 
-bool setWorksheetCells(const QByteArray& x, const SheetCells& cells, QByteArray* result, QString* error)
+bool FillableWorksheet::parse(const QByteArray& x, QString* error)
 {
-    Scanner scanner(x);
+    *this = FillableWorksheet();
+    m_xml = x;
+    Scanner scanner(m_xml);
     Tag tag;
-    std::vector<ColumnStyle> columnStyles;
     qsizetype pos = 0;
     bool found = false;
+    bool rootSeen = false;
     while (scanner.next(pos, &tag)) {
         pos = tag.end;
         if (tag.kind != TagKind::Start && tag.kind != TagKind::Empty)
             continue;
-        const QByteArray name = localName(tag.name);
+        const QByteArrayView name = localName(tag.name);
+        if (!rootSeen) {
+            rootSeen = true;
+            scanner.attributes(tag, [&](QByteArrayView attribute, QByteArrayView value) {
+                if (attribute.startsWith("xmlns:") && value == kRelationshipsNamespace)
+                    m_relPrefix = attribute.sliced(6).toByteArray() + ':';
+                return true;
+            });
+        }
         if (name == "col") {
-            const QList<Attribute> a = scanner.attributes(tag);
-            columnStyles.push_back({valueOf(a, "min").toInt(), valueOf(a, "max").toInt(), valueOf(a, "style")});
+            ColumnFormat format;
+            format.first = toInt(scanner.attribute(tag, "min"));
+            format.last = toInt(scanner.attribute(tag, "max"));
+            format.style = scanner.attribute(tag, "style").toByteArray();
+            format.width = toDouble(scanner.attribute(tag, "width"), -1);
+            m_columns.push_back(std::move(format));
+        } else if (name == "sheetFormatPr") {
+            m_defaultHeight = toDouble(scanner.attribute(tag, "defaultRowHeight"), m_defaultHeight);
+            const double base = toDouble(scanner.attribute(tag, "baseColWidth"), -1);
+            if (base >= 0)
+                m_defaultWidth = base + 5.0 / 7.0;
+            m_defaultWidth = toDouble(scanner.attribute(tag, "defaultColWidth"), m_defaultWidth);
         } else if (name == "sheetData") {
             found = true;
             break;
@@ -283,18 +255,22 @@ bool setWorksheetCells(const QByteArray& x, const SheetCells& cells, QByteArray*
         return false;
     }
     const Tag sheetData = tag;
-    const QByteArray prefix = prefixOf(sheetData.name);
+    m_prefix = prefixOf(sheetData.name).toByteArray();
+    m_rowsBegin = sheetData.end;
 
-    // The rows as read.
-    std::vector<RowXml> rows;
-    QByteArray otherContent;  // anything but rows (not expected; kept after them)
-    qsizetype contentEnd = sheetData.end;
-    if (sheetData.kind == TagKind::Start) {
+    qsizetype afterData = sheetData.end;
+    if (sheetData.kind == TagKind::Empty) {
+        m_openData = '<' + sheetData.name.toByteArray() + '>';
+        m_closeData = "</" + sheetData.name.toByteArray() + '>';
+        m_rowsBegin = sheetData.begin;
+        m_tailBegin = sheetData.end;
+    } else {
         bool closed = false;
         int lastRow = 0;
         for (pos = sheetData.end; scanner.next(pos, &tag);) {
             if (tag.kind == TagKind::End) {
-                contentEnd = tag.begin;
+                m_tailBegin = tag.begin;
+                afterData = tag.end;
                 closed = true;
                 break;
             }
@@ -306,17 +282,39 @@ bool setWorksheetCells(const QByteArray& x, const SheetCells& cells, QByteArray*
                 continue;
             }
             if (localName(tag.name) != "row") {
-                otherContent += x.mid(tag.begin, end - tag.begin);
+                m_otherContent += QByteArrayView(m_xml).sliced(tag.begin, end - tag.begin);
                 pos = end;
                 continue;
             }
-            RowXml row;
-            row.name = tag.name;
-            row.attributes = scanner.attributes(tag);
-            const QByteArray number = valueOf(row.attributes, "r");
-            row.number = number.isEmpty() ? lastRow + 1 : number.toInt();
+            Row row;
+            row.name = tag.name.toByteArray();
+            row.begin = tag.begin;
+            row.end = end;
+            const QByteArrayView number = scanner.attribute(tag, "r");
+            row.number = number.isEmpty() ? lastRow + 1 : toInt(number);
             lastRow = row.number;
-            row.xml = x.mid(tag.begin, end - tag.begin);
+            // The start tag as written when the row changes: the span of used
+            // columns is only a hint, and wrong once cells were added.
+            row.changedStart = '<' + row.name;
+            bool formatsCells = false;
+            QByteArrayView rowStyle;
+            scanner.attributes(tag, [&](QByteArrayView attribute, QByteArrayView value) {
+                if (attribute == "customFormat")
+                    formatsCells = value == "1" || value == "true";
+                else if (attribute == "s")
+                    rowStyle = value;
+                else if (attribute == "ht")
+                    row.height = toDouble(value, -1);
+                if (attribute != "spans") {
+                    const char quote = value.contains('"') ? '\'' : '"';
+                    row.changedStart += ' ' + attribute.toByteArray() + '=' + quote + value.toByteArray() + quote;
+                }
+                return true;
+            });
+            row.changedStart += '>';
+            if (formatsCells)
+                row.newCellStyle = rowStyle.toByteArray();
+            row.firstCell = qsizetype(m_cells.size());
             if (tag.kind == TagKind::Start) {
                 int lastColumn = 0;
                 Tag child;
@@ -325,21 +323,21 @@ bool setWorksheetCells(const QByteArray& x, const SheetCells& cells, QByteArray*
                     if (!scanner.elementEnd(child, &childEnd))
                         break;
                     if (child.kind != TagKind::Other && localName(child.name) == "c") {
-                        const QList<Attribute> a = scanner.attributes(child);
-                        const QByteArray address = valueOf(a, "r");
+                        const QByteArrayView address = scanner.attribute(child, "r");
                         const auto cell = parseCellAddress(QString::fromLatin1(address));
-                        CellXml c;
+                        Cell c;
                         c.column = address.isEmpty() ? lastColumn + 1 : (cell ? cell->second : 0);
                         if (c.column == 0) {
                             *error = brokenSheet();
                             return false;
                         }
                         lastColumn = c.column;
-                        c.style = valueOf(a, "s");
-                        c.xml = x.mid(child.begin, childEnd - child.begin);
-                        row.cells.push_back(c);
+                        c.style = scanner.attribute(child, "s").toByteArray();
+                        c.begin = child.begin;
+                        c.end = childEnd;
+                        m_cells.push_back(std::move(c));
                     } else if (child.kind != TagKind::Other) {
-                        row.otherChildren += x.mid(child.begin, childEnd - child.begin);
+                        row.otherChildren += QByteArrayView(m_xml).sliced(child.begin, childEnd - child.begin);
                     }
                     at = childEnd;
                 }
@@ -348,7 +346,8 @@ bool setWorksheetCells(const QByteArray& x, const SheetCells& cells, QByteArray*
                 *error = brokenSheet();
                 return false;
             }
-            rows.push_back(std::move(row));
+            row.cellCount = qsizetype(m_cells.size()) - row.firstCell;
+            m_rows.push_back(std::move(row));
             pos = end;
         }
         if (!closed || scanner.broken) {
@@ -357,56 +356,192 @@ bool setWorksheetCells(const QByteArray& x, const SheetCells& cells, QByteArray*
         }
     }
 
-    auto styleOfNewCell = [&](const RowXml& row, int column) -> QByteArray {
-        const QByteArray customFormat = valueOf(row.attributes, "customFormat");
-        if (customFormat == "1" || customFormat == "true")
-            return valueOf(row.attributes, "s");
-        for (const ColumnStyle& c : columnStyles) {
-            if (column >= c.first && column <= c.last)
-                return c.style;
+    // Where a drawing element goes: before the first element that must
+    // follow it, else before the worksheet's end.
+    m_drawingAt = -1;
+    int depth = 0;
+    for (pos = afterData; scanner.next(pos, &tag); pos = tag.end) {
+        if (tag.kind == TagKind::End) {
+            if (--depth < 0) {
+                m_drawingAt = tag.begin;
+                break;
+            }
+            continue;
         }
-        return {};
+        if (tag.kind == TagKind::Other || depth > 0) {
+            depth += tag.kind == TagKind::Start ? 1 : 0;
+            continue;
+        }
+        const QByteArrayView name = localName(tag.name);
+        if (name == "drawing") {
+            scanner.attributes(tag, [&](QByteArrayView attribute, QByteArrayView value) {
+                if (!attribute.endsWith(":id"))
+                    return true;
+                m_drawingId = QString::fromUtf8(value);
+                return false;
+            });
+        } else if (followsDrawing(name)) {
+            m_drawingAt = tag.begin;
+            break;
+        }
+        depth += tag.kind == TagKind::Start ? 1 : 0;
+    }
+    if (m_drawingAt < 0)
+        m_drawingAt = m_xml.size();  // no end tag found: a drawing goes last
+    return true;
+}
+
+QByteArray FillableWorksheet::styleOfNewCell(const Row* row, int column) const
+{
+    if (row && !row->newCellStyle.isEmpty())
+        return row->newCellStyle;
+    for (const ColumnFormat& c : m_columns) {
+        if (column >= c.first && column <= c.last)
+            return c.style;
+    }
+    return {};
+}
+
+void FillableWorksheet::appendCell(QByteArray& out, int row, int column, QByteArrayView style,
+                                   const SheetValue& value) const
+{
+    char letters[8];
+    int n = 0;
+    for (int c = column; c > 0 && n < 8; c = (c - 1) / 26)
+        letters[n++] = char('A' + (c - 1) % 26);
+    out += '<';
+    out += m_prefix;
+    out += "c r=\"";
+    while (n > 0)
+        out += letters[--n];
+    appendNumber(out, row);
+    out += '"';
+    if (!style.isEmpty()) {
+        out += " s=\"";
+        out += style;
+        out += '"';
+    }
+    if (value.kind == SheetValue::Kind::Number && qIsFinite(value.number)) {
+        out += "><";
+        out += m_prefix;
+        out += "v>";
+        out += QString::number(value.number, 'g', QLocale::FloatingPointShortest).toLatin1();
+        out += "</";
+        out += m_prefix;
+        out += "v></";
+        out += m_prefix;
+        out += "c>";
+    } else if (value.kind == SheetValue::Kind::Text && !value.text.isEmpty()) {
+        out += " t=\"inlineStr\"><";
+        out += m_prefix;
+        out += "is><";
+        out += m_prefix;
+        out += "t xml:space=\"preserve\">";
+        appendCellText(out, value.text);
+        out += "</";
+        out += m_prefix;
+        out += "t></";
+        out += m_prefix;
+        out += "is></";
+        out += m_prefix;
+        out += "c>";
+    } else {
+        out += "/>";
+    }
+}
+
+void FillableWorksheet::fill(const SheetCells& cells, QByteArray* result, QByteArrayView drawing) const
+{
+    QByteArray& out = *result;
+    out.clear();
+    out.reserve(m_xml.size() + qsizetype(cells.all().size()) * 96 + drawing.size() + 64);
+    const QByteArrayView x(m_xml);
+    out += x.first(m_rowsBegin);
+    out += m_openData;
+
+    auto next = cells.all().begin();
+    const auto last = cells.all().end();
+    // The cells of row `number`, merged with the row's own cells in column order.
+    auto writeRowCells = [&](int number, const Row* row) {
+        const Cell* cell = row ? m_cells.data() + row->firstCell : nullptr;
+        const Cell* cellsEnd = row ? cell + row->cellCount : nullptr;
+        for (; next != last && next->first.first == number; ++next) {
+            const int column = next->first.second;
+            for (; cell != cellsEnd && cell->column < column; ++cell)
+                out += x.sliced(cell->begin, cell->end - cell->begin);
+            if (cell != cellsEnd && cell->column == column) {
+                appendCell(out, number, column, cell->style, next->second);
+                ++cell;
+            } else {
+                appendCell(out, number, column, styleOfNewCell(row, column), next->second);
+            }
+        }
+        for (; cell != cellsEnd; ++cell)
+            out += x.sliced(cell->begin, cell->end - cell->begin);
+    };
+    auto writeNewRow = [&](int number) {
+        out += '<';
+        out += m_prefix;
+        out += "row r=\"";
+        appendNumber(out, number);
+        out += "\">";
+        writeRowCells(number, nullptr);
+        out += "</";
+        out += m_prefix;
+        out += "row>";
     };
 
-    for (const auto& [where, value] : cells.all()) {
-        const auto [rowNumber, column] = where;
-        auto rowAt = std::find_if(rows.begin(), rows.end(), [&](const RowXml& r) { return r.number >= rowNumber; });
-        if (rowAt == rows.end() || rowAt->number != rowNumber) {
-            RowXml added;
-            added.number = rowNumber;
-            added.name = prefix + "row";
-            added.attributes = {{"r", QByteArray::number(rowNumber)}};
-            rowAt = rows.insert(rowAt, std::move(added));
+    for (const Row& row : m_rows) {
+        while (next != last && next->first.first < row.number)
+            writeNewRow(next->first.first);
+        if (next == last || next->first.first != row.number) {
+            out += x.sliced(row.begin, row.end - row.begin);
+            continue;
         }
-        RowXml& row = *rowAt;
-        auto cellAt = std::find_if(row.cells.begin(), row.cells.end(),
-                                   [&](const CellXml& c) { return c.column >= column; });
-        const QByteArray cellPrefix = prefixOf(row.name);
-        if (cellAt != row.cells.end() && cellAt->column == column) {
-            cellAt->xml = cellXml(cellPrefix, rowNumber, column, cellAt->style, value);
-        } else {
-            CellXml c{column, styleOfNewCell(row, column), {}};
-            c.xml = cellXml(cellPrefix, rowNumber, column, c.style, value);
-            row.cells.insert(cellAt, std::move(c));
-        }
-        row.changed = true;
+        out += row.changedStart;
+        writeRowCells(row.number, &row);
+        out += row.otherChildren;
+        out += "</";
+        out += row.name;
+        out += '>';
     }
+    while (next != last)
+        writeNewRow(next->first.first);
+    out += m_otherContent;
+    out += m_closeData;
+    if (drawing.isEmpty() || m_drawingAt < m_tailBegin) {
+        out += x.sliced(m_tailBegin);
+    } else {
+        out += x.sliced(m_tailBegin, m_drawingAt - m_tailBegin);
+        out += drawing;
+        out += x.sliced(m_drawingAt);
+    }
+}
 
-    QByteArray out;
-    out.reserve(x.size() + cells.all().size() * 96);
-    out += x.left(sheetData.begin);
-    if (sheetData.kind == TagKind::Start)
-        out += x.mid(sheetData.begin, sheetData.end - sheetData.begin);
-    else
-        out += '<' + sheetData.name + '>';
-    for (const RowXml& row : rows)
-        out += rowXml(row);
-    out += otherContent;
-    if (sheetData.kind == TagKind::Start)
-        out += x.mid(contentEnd);
-    else
-        out += "</" + sheetData.name + '>' + x.mid(sheetData.end);
-    *result = out;
+double FillableWorksheet::columnWidth(int column) const
+{
+    for (const ColumnFormat& c : m_columns) {
+        if (column >= c.first && column <= c.last && c.width >= 0)
+            return c.width;
+    }
+    return m_defaultWidth;
+}
+
+double FillableWorksheet::rowHeight(int row) const
+{
+    for (const Row& r : m_rows) {
+        if (r.number == row && r.height >= 0)
+            return r.height;
+    }
+    return m_defaultHeight;
+}
+
+bool setWorksheetCells(const QByteArray& worksheetXml, const SheetCells& cells, QByteArray* result, QString* error)
+{
+    FillableWorksheet sheet;
+    if (!sheet.parse(worksheetXml, error))
+        return false;
+    sheet.fill(cells, result);
     return true;
 }
 
