@@ -15,8 +15,10 @@ QString stripText(const QString& text)
 
 QString codeOf(const QString& item)
 {
+    // The empty text, never a null one: bound as a value it must find and
+    // store '' rather than NULL.
     if (item.size() < 2)
-        return QString();
+        return QStringLiteral("");
     const qsizetype separator = item.indexOf(QLatin1String("--"));
     if (separator < 0)
         return item;

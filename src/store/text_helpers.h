@@ -11,7 +11,8 @@ namespace qarnet {
 QString stripText(const QString& text);
 
 // The code part of a "code--text" item: everything before the first "--".
-// A text shorter than two characters gives the empty code; a text without
+// A text shorter than two characters gives the empty code (empty, not null:
+// it binds as '' in a statement); a text without
 // "--" gives the whole text.
 QString codeOf(const QString& item);
 

@@ -120,6 +120,33 @@ private slots:
         QCOMPARE(keysOf(db, built(9, one("txtA0101Z", u(" 张一 ")))), (QList<qint64>{top}));
     }
 
+    // A one-character text in a code list has the empty code: it finds the
+    // experts whose code is empty, neither those with a code nor those with none.
+    void oneCharacterItemFindsEmptyCodes_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<QString>("column");
+        QTest::newRow("ethnic group") << 9 << "comA0117" << "a0117";
+        QTest::newRow("party") << 1 << "comA0141A" << "a0141a";
+        QTest::newRow("category") << 3 << "comA01F03" << "a01f03";
+    }
+    void oneCharacterItemFindsEmptyCodes()
+    {
+        QFETCH(int, tab);
+        QFETCH(QString, list);
+        QFETCH(QString, column);
+        Fixture f;
+        QVERIFY(f.opened);
+        const QStringList columns{column};
+        const qint64 empty1 = f.expert(u("甲"), columns, {QStringLiteral("")});
+        f.expert(u("乙"), columns, {QStringLiteral("01")});
+        f.expert(u("丙"), columns, {QVariant()});
+        const qint64 empty2 = f.expert(u("丁"), columns, {QStringLiteral("")});
+        QCOMPARE(keysOf(f.state.db, built(tab, one(list.toLatin1().constData(), QStringLiteral("1")))),
+                 (QList<qint64>{empty1, empty2}));
+    }
+
     void subRecordConditions()
     {
         Fixture f;

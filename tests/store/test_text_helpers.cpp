@@ -43,6 +43,8 @@ private slots:
         QFETCH(QString, text);
         QCOMPARE(codeOf(item), code);
         QCOMPARE(textOf(item), text);
+        // An empty code is a value, not a null: a statement binds it as ''.
+        QVERIFY(!codeOf(item).isNull());
     }
 
     void whereOrAnd_data()
