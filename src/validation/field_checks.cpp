@@ -164,7 +164,8 @@ QString patternOf(FieldKind kind)
     case FieldKind::Postcode:
         return QStringLiteral("\\d{6}");
     case FieldKind::Mobile:
-        return QStringLiteral("13[0-9]{9}$|15[0-9]{9}$|18[0-9]{9}$");
+        // 1, then 3 to 9 (13x to 19x, all numbers in use today), then nine digits.
+        return QStringLiteral("1[3-9][0-9]{9}$");
     }
     return QString();
 }

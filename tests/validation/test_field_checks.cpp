@@ -178,7 +178,13 @@ private slots:
         QTest::newRow("mobile 186") << mobile << "18612345678" << true;
         QTest::newRow("mobile country code") << mobile << "+8613912345678" << true;
         QTest::newRow("mobile any prefix") << mobile << "abc13912345678" << true;
-        QTest::newRow("mobile 147") << mobile << "14712345678" << false;
+        QTest::newRow("mobile 147") << mobile << "14712345678" << true;
+        QTest::newRow("mobile 166") << mobile << "16612345678" << true;
+        QTest::newRow("mobile 177") << mobile << "17712345678" << true;
+        QTest::newRow("mobile 199") << mobile << "19912345678" << true;
+        QTest::newRow("mobile 129") << mobile << "12912345678" << false;
+        QTest::newRow("mobile 109") << mobile << "10912345678" << false;
+        QTest::newRow("mobile 239") << mobile << "23912345678" << false;
         QTest::newRow("mobile too short") << mobile << "1391234567" << false;
         QTest::newRow("mobile trailing text") << mobile << "13912345678a" << false;
         QTest::newRow("mobile trailing line break") << mobile << "13912345678\n" << false;

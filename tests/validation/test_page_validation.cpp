@@ -73,7 +73,7 @@ PageCase pageCase(int page)
                          QStringLiteral("住宅电话输入有误,请按(区号(3或4位)-电话号码(7位或8位))的格式重新输入")),
                  badText("txtA3707A", "(010)1234567",
                          QStringLiteral("单位电话输入有误,请按(区号(3或4位)-电话号码(7位或8位))的格式重新输入")),
-                 badText("txtA3707B", "14712345678",
+                 badText("txtA3707B", "12912345678",
                          QStringLiteral("手机号码输入有误,请按(13(0-9){9位})的格式重新输入")),
                  badText("txtA3714", "31000",
                          QStringLiteral("住宅邮编码输入有误,请按正确格式(6位数字)重新输入")),
@@ -248,6 +248,7 @@ private slots:
             << 2 << Fields{{"txtA3707", " "}}
             << QStringLiteral("住宅电话输入有误,请按(区号(3或4位)-电话号码(7位或8位))的格式重新输入") << "txtA3707";
         QTest::newRow("2: mobile with country code") << 2 << Fields{{"txtA3707B", "+8613912345678"}} << "" << "";
+        QTest::newRow("2: mobile 199") << 2 << Fields{{"txtA3707B", "19912345678"}} << "" << "";
         QTest::newRow("6: malformed end date") << 6 << Fields{{"txtA02f05", "200113"}}
                                                << QStringLiteral("日期数据月份不能大于12！！！") << "txtA02f05";
         QTest::newRow("7: empty term") << 7 << Fields{{"txtZJZJ0302", ""}} << "" << "";
