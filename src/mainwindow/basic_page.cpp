@@ -129,6 +129,14 @@ void BasicPage::buildWidgets()
             place->setSpacing(3);
             for (const char* input : cell.inputs) {
                 QWidget* widget = m_widget->findChild<QWidget*>(QLatin1String(input));
+                // An input that shares the place keeps its own caption (the
+                // "加入时间" after each party).
+                const BasicField* shared = input == cell.inputs.front() ? nullptr : basicField(QLatin1String(input));
+                if (shared && *shared->caption) {
+                    auto* own = new QLabel(QString::fromUtf8(shared->caption), m_widget);
+                    own->setBuddy(widget);
+                    place->addWidget(own);
+                }
                 place->addWidget(widget, QLatin1String(input) == QLatin1String("txtA0102")
                                          || QLatin1String(input) == QLatin1String("cmdSelect") ? 0 : 1);
                 chain(widget);

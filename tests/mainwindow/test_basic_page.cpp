@@ -472,6 +472,21 @@ private slots:
         QTest::keyClicks(unit, QStringLiteral("x"));
         QCOMPARE(unit->text(), longUnit.chopped(1));
     }
+
+    // Each party's joining date has its own caption beside it.
+    void partyDatesHaveTheirCaptions()
+    {
+        MainWindowFixture f;
+        for (const char* name : {"txtA0144", "txtA0144A", "txtA0144B"}) {
+            QLineEdit* box = f.box(QLatin1String(name));
+            QVERIFY(box);
+            QStringList captions;
+            for (const QLabel* label : f.window->findChildren<QLabel*>())
+                if (label->buddy() == box)
+                    captions << label->text();
+            QCOMPARE(captions, QStringList{QString::fromUtf8("加入时间")});
+        }
+    }
 };
 
 QTEST_MAIN(BasicPageTest)
