@@ -13,6 +13,7 @@
 
 #include "ui/code_list.h"
 #include "ui/field_access.h"
+#include "ui/record_grid.h"
 
 namespace qarnet::pages {
 
@@ -111,15 +112,21 @@ void setUpGrid(QTableWidget* grid, const PageDescription& page)
         captions << QString::fromUtf8(column.caption);
         twips << column.twips;
     }
-    grid->setColumnCount(static_cast<int>(captions.size()));
-    grid->setHorizontalHeaderLabels(captions);
+    QList<int> widths;
+    for (const int width : std::as_const(twips))
+        widths << twipsToPixels(width, grid);
     QHeaderView* header = grid->horizontalHeader();
     header->setDefaultAlignment(Qt::AlignCenter);
     header->setSectionsClickable(false);
     header->setHighlightSections(false);
-    header->setStretchLastSection(false);
-    for (int column = 0; column < twips.size(); ++column)
-        grid->setColumnWidth(column, twipsToPixels(twips.at(column), grid));
+    if (auto* records = qobject_cast<RecordGrid*>(grid)) {
+        records->setColumns(captions, widths);
+        return;
+    }
+    grid->setColumnCount(static_cast<int>(captions.size()));
+    grid->setHorizontalHeaderLabels(captions);
+    for (int column = 0; column < widths.size(); ++column)
+        grid->setColumnWidth(column, widths.at(column));
 }
 
 PageWidgets buildPageWidgets(const PageDescription& page, QWidget* parent)
@@ -199,7 +206,7 @@ PageWidgets buildPageWidgets(const PageDescription& page, QWidget* parent)
     }
 
     if (page.grid) {
-        auto* grid = new QTableWidget(frame);
+        auto* grid = new RecordGrid(frame);
         grid->setObjectName(QString::fromUtf8(page.grid));
         grid->verticalHeader()->hide();
         grid->setEditTriggers(QAbstractItemView::NoEditTriggers);

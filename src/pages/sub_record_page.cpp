@@ -17,6 +17,7 @@
 #include "ui/code_list.h"
 #include "ui/edit_state.h"
 #include "ui/prompter.h"
+#include "ui/record_grid.h"
 
 namespace qarnet::pages {
 
@@ -58,10 +59,9 @@ PageWidgets& SubRecordPage::widgets() const
             connect(source, &QComboBox::activated, box,
                     [source, box](int) { box->setText(textOf(source->currentText())); });
         }
-        if (QTableWidget* table = m_widgets.grid) {
-            connect(table, &QTableWidget::cellClicked, self, [self](int row, int) { self->rowClicked(row); });
-            connect(table, &QTableWidget::cellActivated, self, [self](int row, int) { self->rowClicked(row); });
-        }
+        // The grid's current row, however it moves, is the row loaded.
+        if (auto* table = qobject_cast<RecordGrid*>(m_widgets.grid))
+            connect(table, &RecordGrid::rowChosen, self, [self](int row) { self->rowClicked(row); });
     }
     return m_widgets;
 }
@@ -162,6 +162,8 @@ void SubRecordPage::showList()
     }
     QTableWidget* table = widgets().grid;
     const bool idColumn = m_page.shape == PageShape::IdList;
+    // Refilling moves the current row; that is no choice of the operator's.
+    const RecordGrid::QuietScope quiet(qobject_cast<RecordGrid*>(table));
     table->setUpdatesEnabled(false);
     table->clearContents();
     setUpGrid(table, m_page);
@@ -185,6 +187,8 @@ void SubRecordPage::showList()
     table->clearSelection();
     if (selectRow >= 0)
         table->selectRow(selectRow);
+    else  // no row chosen: the next key down starts at the first
+        table->setCurrentIndex(QModelIndex());
     table->setUpdatesEnabled(true);
 }
 
