@@ -10,6 +10,7 @@
 #include "exchange/exchange_import.h"
 #include "exchange/export_commands.h"
 #include "exchange/unit_commands.h"
+#include "quality_commands.h"
 #include "sheet/expert_sheet.h"
 #include "store/app_state.h"
 #include "terminal_output.h"
@@ -32,6 +33,8 @@ const char* const kUsageText =
     "  import 文件...          依次导入交换文件（每个文件全部导入或全部不导入）\n"
     "  sheet --key 编号       输出一位专家的专家信息表\n"
     "  sheet --unit 报送单位   输出一个报送单位每位专家的专家信息表\n"
+    "  check [--unit 报送单位]  检查全部（或一个报送单位）专家的数据，每个问题一行；有问题时返回 1\n"
+    "  duplicates [--unit 报送单位]  列出可能是同一人的专家，每位一行；有重复时返回 1\n"
     "不给 --home 时使用本程序所在的文件夹。";
 
 int usage(const QString& problem = QString())
@@ -120,7 +123,9 @@ int main(int argc, char** argv)
     if (args.isEmpty())
         return usage();
     const QString command = args.takeFirst();
-    if (command != QLatin1String("export") && command != QLatin1String("import") && command != QLatin1String("sheet"))
+    const QStringList commands{QStringLiteral("export"), QStringLiteral("import"), QStringLiteral("sheet"),
+                               QStringLiteral("check"), QStringLiteral("duplicates")};
+    if (!commands.contains(command))
         return usage(QStringLiteral("不认识的命令：%1").arg(command));
 
     AppState state(QDir(home).absolutePath());
@@ -134,5 +139,10 @@ int main(int argc, char** argv)
         return runExport(state, prompter, args);
     if (command == QLatin1String("sheet"))
         return runSheet(state, prompter, args);
+    if (command == QLatin1String("check") || command == QLatin1String("duplicates")) {
+        const int result = command == QLatin1String("check") ? qarnet::cli::runCheck(state, args)
+                                                              : qarnet::cli::runDuplicates(state, args);
+        return result == kUsage ? usage() : result;
+    }
     return runImport(state, prompter, args);
 }

@@ -15,6 +15,7 @@
 #include "basic_page.h"
 #include "exchange/exchange_commands.h"
 #include "maintenance/maintenance_commands.h"
+#include "pages/page_catalogue.h"
 #include "pages/sub_record_pages.h"
 #include "query/query_commands.h"
 #include "sheet/sheet_commands.h"
@@ -23,15 +24,6 @@
 #include "ui/prompter.h"
 
 namespace qarnet {
-
-namespace {
-
-const char* const kTabCaptions[15] = {
-    "基本", "院士", "地址", "学习简历", "培训", "专业技术职务", "行政职务", "三会",
-    "学术组织", "奖励或荣誉", "业绩", "家庭", "科研项目", "学术会议", "重要成就",
-};
-
-}  // namespace
 
 MainWindow::MainWindow(AppState& state, Prompter& prompter, QWidget* parent)
     : QMainWindow(parent), m_state(state), m_prompter(prompter)
@@ -162,7 +154,7 @@ void MainWindow::buildPages()
         scroll->setWidgetResizable(true);
         scroll->setFrameShape(QFrame::NoFrame);
         scroll->setWidget(content);
-        m_tabs->addTab(scroll, QString::fromUtf8(kTabCaptions[index]));
+        m_tabs->addTab(scroll, QString::fromUtf8(pages::pageTabCaption(index)));
     }
     connect(m_tabs, &QTabWidget::currentChanged, this, &MainWindow::onPageChanged);
     setCentralWidget(m_tabs);

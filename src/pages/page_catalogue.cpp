@@ -26,6 +26,15 @@ const PageDescription* pageDescription(int page)
     return &pages.at(page - 1);
 }
 
+const char* pageTabCaption(int page)
+{
+    static const char* const kCaptions[15] = {
+        "基本", "院士", "地址", "学习简历", "培训", "专业技术职务", "行政职务", "三会",
+        "学术组织", "奖励或荣誉", "业绩", "家庭", "科研项目", "学术会议", "重要成就",
+    };
+    return page >= 0 && page < 15 ? kCaptions[page] : "";
+}
+
 const FieldDescription* fieldDescription(const PageDescription& page, const char* name)
 {
     for (const FieldDescription& field : page.fields)

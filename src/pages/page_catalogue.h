@@ -19,4 +19,7 @@ PageDescription researchProjectPage();        // 12 科研项目
 PageDescription conferencePage();             // 13 学术会议
 PageDescription achievementPage();            // 14 重要成就
 
+// The tab caption of page 0 to 14 of the main window; "" for any other index.
+const char* pageTabCaption(int page);
+
 }  // namespace qarnet::pages

@@ -99,10 +99,18 @@ CheckResult checkDate(const QString& text, const QString& box)
     return CheckResult::pass();
 }
 
-CheckResult checkIdNumber(const QString& number, const QString& birthDateText, const QDate& today)
+QChar idCheckCharacter(const QString& body)
 {
     static const char kCheckCharacters[] = "10x98765432";
     static const int kWeights[17] = {7, 9, 10, 5, 8, 4, 2, 1, 6, 3, 7, 9, 10, 5, 8, 4, 2};
+    int sum = 0;
+    for (int i = 0; i < 17; ++i)
+        sum += body.at(i).digitValue() * kWeights[i];
+    return QLatin1Char(kCheckCharacters[sum % 11]);
+}
+
+CheckResult checkIdNumber(const QString& number, const QString& birthDateText, const QDate& today)
+{
     constexpr int kAgeLimitYears = 140;
 
     if (number.size() != 15 && number.size() != 18)
@@ -128,11 +136,7 @@ CheckResult checkIdNumber(const QString& number, const QString& birthDateText, c
 
     if (number.size() == 15)
         return CheckResult::pass();  // the old numbers carry no check character
-    int sum = 0;
-    for (int i = 0; i < 17; ++i)
-        sum += body.at(i).digitValue() * kWeights[i];
-    const QChar check = QLatin1Char(kCheckCharacters[sum % 11]);
-    if (body + check != number.toLower())
+    if (body + idCheckCharacter(body) != number.toLower())
         return failNoFocus(QStringLiteral("身份证输入错误！"));
     return CheckResult::pass();
 }

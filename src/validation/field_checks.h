@@ -17,6 +17,10 @@ CheckResult checkDate(const QString& text, const QString& box);
 // equal birthDateText exactly. The failure names no box: the caller decides.
 CheckResult checkIdNumber(const QString& number, const QString& birthDateText, const QDate& today);
 
+// The check character of the 17-digit body of an identity number (GB
+// 11643-1999, ISO 7064 MOD 11-2): a digit or a lower-case x.
+QChar idCheckCharacter(const QString& body);
+
 // A name: not empty and not starting with one of the digits 0-9.
 CheckResult checkName(const QString& text, const QString& box);
 

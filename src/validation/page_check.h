@@ -20,20 +20,27 @@ public:
     PageCheck& digits(const char* box, const char* message);
     PageCheck& digitsIfFilled(const char* box, const char* message);
     PageCheck& patternIfFilled(const char* box, FieldKind kind, const char* message);
-    // Any other step, run only while no earlier step has failed.
+    // Any other step, run only while no earlier step has failed (or, for a
+    // report, while the box it names has not failed).
     template <typename Step>
     PageCheck& then(Step step)
     {
-        if (m_result.ok)
-            m_result = step();
+        if (m_result.ok || m_inputs.report)
+            record(step());
         return *this;
     }
+    // A failure found outside the chain (a check of the page as a whole).
+    CheckResult fail(const CheckResult& failure);
 
     const PageInputs& inputs() const { return m_inputs; }
     CheckResult result() const { return m_result; }
 
 private:
     PageCheck& failUnless(bool passed, const char* box, const char* message);
+    // Whether a step on `box` runs: always before the first failure; for a
+    // report, as long as that box has not failed.
+    bool judges(const char* box) const;
+    void record(const CheckResult& result);
 
     const PageInputs& m_inputs;
     CheckResult m_result;

@@ -20,4 +20,13 @@ CheckResult validateData(const PageInputs& inputs)
     return kPages[inputs.page](inputs);
 }
 
+PageReport validateEveryCheck(const PageInputs& inputs)
+{
+    PageReport report;
+    PageInputs reporting = inputs;
+    reporting.report = &report;
+    validateData(reporting);
+    return report;
+}
+
 }  // namespace qarnet

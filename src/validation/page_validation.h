@@ -4,6 +4,7 @@
 #include <QDate>
 #include <QStringList>
 #include <functional>
+#include <vector>
 
 namespace qarnet {
 
@@ -19,16 +20,28 @@ struct CheckResult {
 // rich-text box's plain text, "1"/"0" for a check box.
 using FieldReader = std::function<QString(const QString& objectName)>;
 
+struct PageReport;
+
 struct PageInputs {
     int page = 0;                       // SSTab1's current index
     FieldReader text;
     bool isAdding = false;
     QStringList listedSequenceNumbers;  // page 11: sequence numbers already listed for the expert
     QDate today = QDate::currentDate();
+    PageReport* report = nullptr;       // set by validateEveryCheck
 };
 
 // The first failing check of the page, in the page's fixed order; a page
 // index outside 0 to 14 passes.
 CheckResult validateData(const PageInputs& inputs);
+
+// What every check of a page finds, for stored records rather than a save:
+// the steps go on after a failure, and a box that has failed is not judged
+// again by a later step (an empty date is not also a malformed one).
+struct PageReport {
+    std::vector<CheckResult> failures;  // in the page's order
+    QStringList dateBoxes;              // the boxes the page judges as dates
+};
+PageReport validateEveryCheck(const PageInputs& inputs);
 
 }  // namespace qarnet

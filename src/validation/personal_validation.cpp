@@ -11,8 +11,8 @@ CheckResult validateAddressPage(const PageInputs& inputs)
                             "txtA3727", "txtA37F01", "txtA37F02"})
         anyFilled = anyFilled || !check.text(box).isEmpty();
     if (!anyFilled)  // no box is to blame, so the focus stays where it is
-        return CheckResult::fail(
-            QStringLiteral("地址信息不能全部为空,请录入至少一项！！！"), QString());
+        return check.fail(CheckResult::fail(
+            QStringLiteral("地址信息不能全部为空,请录入至少一项！！！"), QString()));
 
     return check
         .patternIfFilled("txtA3707", FieldKind::Telephone,

@@ -309,6 +309,60 @@ private slots:
     }
 
     // Only the page shown is read, and a missing reader reads as all empty.
+    // A report goes on after a failure: with every step of a page made to
+    // fail at once, each box is named once, by its first step, in order.
+    void reportNamesEveryFailingBoxOnce_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<Fields>("fields");
+        QTest::addColumn<QStringList>("messages");
+        for (int page = 0; page <= 14; ++page) {
+            const PageCase c = pageCase(page);
+            Fields fields = c.valid;
+            QStringList messages;
+            QStringList boxes;
+            for (const Step& step : c.steps) {
+                if (boxes.contains(step.box))
+                    continue;
+                boxes << step.box;
+                fields[step.box] = step.bad;
+                // With the birth date emptied as well, the number is first of all not its date.
+                messages << (step.box == QLatin1String("txtA0184")
+                                 ? QStringLiteral("出生日期项目输入的日期信息与身份证号码中的日期信息不一致，请检查！")
+                                 : step.message);
+            }
+            QTest::addRow("page %d", page) << page << fields << messages;
+        }
+    }
+    void reportNamesEveryFailingBoxOnce()
+    {
+        QFETCH(int, page);
+        QFETCH(Fields, fields);
+        QFETCH(QStringList, messages);
+        PageInputs inputs;
+        inputs.page = page;
+        inputs.text = [&fields](const QString& name) { return fields.value(name); };
+        inputs.isAdding = true;
+        for (const QString& number : kFamilyListed)
+            inputs.listedSequenceNumbers << number;
+        inputs.today = kToday;
+        QStringList reported;
+        for (const CheckResult& failure : validateEveryCheck(inputs).failures)
+            reported << failure.message;
+        QCOMPARE(reported, messages);
+        // The save itself still stops at the first.
+        QCOMPARE(validateData(inputs).message, messages.value(0));
+    }
+
+    void reportListsTheDateBoxes()
+    {
+        PageInputs inputs;
+        inputs.page = 6;
+        QCOMPARE(validateEveryCheck(inputs).dateBoxes, (QStringList{"txtA02f04", "txtA02f05"}));
+        inputs.page = 10;
+        QVERIFY(validateEveryCheck(inputs).dateBoxes.isEmpty());
+    }
+
     void readsOnlyThePageShown()
     {
         QStringList read;

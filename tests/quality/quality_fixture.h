@@ -1,0 +1,83 @@
+#pragma once
+// Application folders with experts whose every stored value passes the
+// checks of its page, for the data check and the duplicate finder.
+#include <QStringList>
+#include <QVariant>
+
+#include "app_folder.h"
+#include "store/app_state.h"
+
+namespace qarnet::testing {
+
+struct QualityFolder {
+    QualityFolder() : state(folder.path()) { opened = folder.isValid() && state.db.open(state.databasePath()); }
+    AppFolder folder;
+    AppState state;
+    bool opened = false;
+};
+
+// The day the tests take as today.
+inline QDate fixedToday()
+{
+    return QDate(2025, 6, 1);
+}
+
+inline void insertRow(Database& db, const QString& table, const QStringList& columns, const QVariantList& values)
+{
+    QStringList marks;
+    for (qsizetype i = 0; i < columns.size(); ++i)
+        marks << QStringLiteral("?");
+    db.exec(QStringLiteral("insert into %1 (%2) values (%3)").arg(table, columns.join(u','), marks.join(u',')),
+            values);
+}
+
+// A correct 18-digit number of someone born on 31 December 1949.
+inline QString sampleIdNumber()
+{
+    return QStringLiteral("11010519491231002X");
+}
+
+// An expert with a basic row, an address, an education, a post, a family
+// member, a project and a photo, all as the pages accept them. Returns its key.
+inline qint64 addCleanExpert(Database& db, const QString& name = QStringLiteral("张三"),
+                             const QString& unit = QStringLiteral("省科技厅"),
+                             const QString& idNumber = sampleIdNumber(),
+                             const QString& birthDate = QStringLiteral("19491231"))
+{
+    insertRow(db, QStringLiteral("zja01"),
+              {QStringLiteral("A0101"), QStringLiteral("A0104"), QStringLiteral("A0107"), QStringLiteral("A0117"),
+               QStringLiteral("A0184"), QStringLiteral("A0134"), QStringLiteral("A01F98"), QStringLiteral("A01F99"),
+               QStringLiteral("A01F14"), QStringLiteral("A0188"), QStringLiteral("A0159")},
+              {name, QStringLiteral("1"), birthDate, QStringLiteral("01"), idNumber, QStringLiteral("197007"),
+               QStringLiteral("01"), unit, QStringLiteral("20250115"), QStringLiteral("20250115"), QStringLiteral("否")});
+    const qint64 key = db.scalar(QStringLiteral("select max(a0100) from zja01")).toLongLong();
+    insertRow(db, QStringLiteral("zja37"),
+              {QStringLiteral("a3700"), QStringLiteral("a3707"), QStringLiteral("a3707b"), QStringLiteral("a3714"),
+               QStringLiteral("a3727")},
+              {key, QStringLiteral("0571-87654321"), QStringLiteral("13912345678"), QStringLiteral("310000"),
+               QStringLiteral("zhang@example.cn")});
+    insertRow(db, QStringLiteral("zja08"),
+              {QStringLiteral("a0800"), QStringLiteral("a0801"), QStringLiteral("a0804"), QStringLiteral("a0807"),
+               QStringLiteral("a0814"), QStringLiteral("a0837"), QStringLiteral("a0831")},
+              {key, QStringLiteral("11"), QStringLiteral("196809"), QStringLiteral("197307"),
+               QStringLiteral("浙江大学物理系"), QStringLiteral("2"), QStringLiteral("1")});
+    insertRow(db, QStringLiteral("zja02"),
+              {QStringLiteral("a0200"), QStringLiteral("a0201b"), QStringLiteral("a0215"), QStringLiteral("a02f02"),
+               QStringLiteral("a02f04"), QStringLiteral("a02f07")},
+              {key, QStringLiteral("省科学院"), QStringLiteral("001A"), QStringLiteral("001"), QStringLiteral("199001"),
+               QStringLiteral("1")});
+    insertRow(db, QStringLiteral("zja36"),
+              {QStringLiteral("a3600"), QStringLiteral("a36f01"), QStringLiteral("a3601"), QStringLiteral("a3604"),
+               QStringLiteral("a3607"), QStringLiteral("a3611"), QStringLiteral("a3627")},
+              {key, QStringLiteral("1"), QStringLiteral("李梅"), QStringLiteral("02"), QStringLiteral("19520304"),
+               QStringLiteral("省医院医生"), QStringLiteral("01")});
+    insertRow(db, QStringLiteral("tbl_cdkyxm"),
+              {QStringLiteral("a0100"), QStringLiteral("xmmc"), QStringLiteral("xmbh"), QStringLiteral("kssj"),
+               QStringLiteral("px")},
+              {key, QStringLiteral("高温超导"), QStringLiteral("2001AA01"), QStringLiteral("200101"), QStringLiteral("1")});
+    insertRow(db, QStringLiteral("zja48"), {QStringLiteral("A4800"), QStringLiteral("A4807")},
+              {key, QStringLiteral("1")});
+    return key;
+}
+
+}  // namespace qarnet::testing

@@ -1,0 +1,107 @@
+// qarnet-cli check and duplicates, run as a separate process.
+#include <QProcess>
+#include <QTest>
+
+#include "quality_fixture.h"
+
+using namespace qarnet;
+using namespace qarnet::testing;
+
+namespace {
+
+struct Run {
+    int exitCode = -1;
+    QStringList lines;  // standard output
+    QString errors;
+};
+
+Run runCli(const QStringList& arguments)
+{
+    QProcess process;
+    process.start(QStringLiteral(QARNET_CLI), arguments);
+    Run run;
+    if (!process.waitForFinished(60000))
+        return run;
+    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
+    run.lines = QString::fromUtf8(process.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    run.errors = QString::fromUtf8(process.readAllStandardError());
+    return run;
+}
+
+}  // namespace
+
+class TestQualityCli : public QObject {
+    Q_OBJECT
+private slots:
+    void checkPrintsOneLinePerFinding();
+    void duplicatesPrintOneLinePerMember();
+    void badArgumentsShowTheUsage_data();
+    void badArgumentsShowTheUsage();
+};
+
+void TestQualityCli::checkPrintsOneLinePerFinding()
+{
+    QualityFolder home;
+    QVERIFY(home.opened);
+    addCleanExpert(home.state.db, QStringLiteral("张三"), QStringLiteral("甲"));
+    Run run = runCli({QStringLiteral("--home"), home.folder.path(), QStringLiteral("check")});
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY(run.lines.isEmpty());
+    QVERIFY2(run.errors.contains(QStringLiteral("检查专家1位，发现问题0处")), qPrintable(run.errors));
+
+    const qint64 faulty = addCleanExpert(home.state.db, QStringLiteral("李四"), QStringLiteral("乙"));
+    home.state.db.exec(QStringLiteral("update zja01 set A0117 = '99x', A0134 = '1970-7' where a0100 = ?"), {faulty});
+    // A summary whose text holds a line break stays on its line.
+    home.state.db.exec(QStringLiteral("insert into zjzj02 (zjzj0200, zjzj0201, zjzj0202) values (?, ?, '')"),
+                       {faulty, QStringLiteral("第一行\n第二行")});
+    run = runCli({QStringLiteral("--home"), home.folder.path(), QStringLiteral("check")});
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.lines, (QStringList{
+        QStringLiteral("%1\t李四\t乙\t基本\t\t民族（a0117）\t99x\t代码不在代码表中").arg(faulty),
+        QStringLiteral("%1\t李四\t乙\t基本\t\t参加工作时间（a0134）\t1970-7\t输入日期请按YYYYMMDD的格式输入，不能包含非法字符！！！").arg(faulty),
+        QStringLiteral("%1\t李四\t乙\t业绩\t\t目前研究方向（zjzj0202）\t\t目前研究方向不能为空！！！").arg(faulty),
+    }));
+    QVERIFY2(run.errors.contains(QStringLiteral("检查专家2位，发现问题3处")), qPrintable(run.errors));
+
+    run = runCli({QStringLiteral("--home"), home.folder.path(), QStringLiteral("check"), QStringLiteral("--unit"),
+                  QStringLiteral("甲")});
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY(run.lines.isEmpty());
+}
+
+void TestQualityCli::duplicatesPrintOneLinePerMember()
+{
+    QualityFolder home;
+    QVERIFY(home.opened);
+    const qint64 first = addCleanExpert(home.state.db, QStringLiteral("张三"), QStringLiteral("甲"),
+                                        QStringLiteral("110105491231002"));
+    const qint64 second = addCleanExpert(home.state.db, QStringLiteral("张三"), QStringLiteral("乙"));
+    Run run = runCli({QStringLiteral("--home"), home.folder.path(), QStringLiteral("duplicates")});
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.lines, (QStringList{
+        QStringLiteral("1\t证件号码\t11010519491231002X\t%1\t张三\t甲\t110105491231002\t19491231\t6\t20250115").arg(first),
+        QStringLiteral("1\t证件号码\t11010519491231002X\t%1\t张三\t乙\t11010519491231002X\t19491231\t6\t20250115").arg(second),
+    }));
+    QVERIFY2(run.errors.contains(QStringLiteral("可能重复的专家1组")), qPrintable(run.errors));
+}
+
+void TestQualityCli::badArgumentsShowTheUsage_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("unit without name") << QStringList{QStringLiteral("check"), QStringLiteral("--unit")};
+    QTest::newRow("empty unit") << QStringList{QStringLiteral("duplicates"), QStringLiteral("--unit"), QString()};
+    QTest::newRow("unknown option") << QStringList{QStringLiteral("check"), QStringLiteral("--key"), QStringLiteral("1")};
+}
+
+void TestQualityCli::badArgumentsShowTheUsage()
+{
+    QFETCH(QStringList, arguments);
+    QualityFolder home;
+    QVERIFY(home.opened);
+    const Run run = runCli(QStringList{QStringLiteral("--home"), home.folder.path()} + arguments);
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY2(run.errors.contains(QStringLiteral("用法：")), qPrintable(run.errors));
+}
+
+QTEST_GUILESS_MAIN(TestQualityCli)
+#include "test_quality_cli.moc"
