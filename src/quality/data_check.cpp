@@ -287,7 +287,7 @@ private:
     // per expert and table, with the number of records.
     bool findOrphans()
     {
-        for (const ExpertTable& table : subRecordTables()) {
+        for (const SubRecordTable& table : subRecordTables()) {
             QSqlQuery query = m_db.select(
                 QStringLiteral("select %1, count(*) from %2 where %1 is null or %1 not in (select a0100 from zja01) "
                                "group by %1 order by %1")

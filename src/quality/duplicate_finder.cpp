@@ -41,7 +41,7 @@ bool countSubRecords(Database& db, std::vector<DuplicateGroup>& groups, QString*
         QStringList digits;  // keys are integers and stand in the text as their digits
         for (qint64 key : keys.mid(first, kKeysPerStatement))
             digits << QString::number(key);
-        for (const ExpertTable& table : subRecordTables()) {
+        for (const SubRecordTable& table : subRecordTables()) {
             QSqlQuery query = db.select(QStringLiteral("select %1, count(*) from %2 where %1 in (%3) group by %1")
                                             .arg(table.expertColumn, table.table, digits.join(u',')));
             if (!query.isActive()) {

@@ -2,6 +2,7 @@
 
 #include "mainwindow/basic_fields.h"
 #include "pages/page_catalogue.h"
+#include "store/expert_tables.h"
 
 namespace qarnet::quality {
 
@@ -61,7 +62,7 @@ StoredPage subRecordPage(const pages::PageDescription& description)
     page.page = description.page;
     page.caption = QString::fromUtf8(pages::pageTabCaption(description.page));
     page.table = QString::fromLatin1(description.table);
-    page.expertColumn = lower(description.expertColumn);
+    page.expertColumn = pages::expertColumn(description).toLower();
     if (description.shape == pages::PageShape::IdList)
         page.rowKey = QStringLiteral("id");
     if (description.sequenceField)
@@ -104,14 +105,19 @@ const std::vector<StoredPage>& storedPages()
     return pages;
 }
 
-const std::vector<ExpertTable>& subRecordTables()
+const std::vector<SubRecordTable>& subRecordTables()
 {
-    static const std::vector<ExpertTable> tables = [] {
-        std::vector<ExpertTable> all;
-        for (const StoredPage& page : storedPages())
-            if (page.page > 0)
-                all.push_back({page.table, page.expertColumn, page.page});
-        all.push_back({QStringLiteral("zja48"), QStringLiteral("a4800"), 0});
+    static const std::vector<SubRecordTable> tables = [] {
+        std::vector<SubRecordTable> all;
+        for (const ExpertTable& table : expertTables()) {
+            if (table.name.compare(QLatin1String("zja01"), Qt::CaseInsensitive) == 0)
+                continue;
+            int shownOn = 0;  // the photo stands on page 0
+            for (const StoredPage& page : storedPages())
+                if (page.page > 0 && page.table.compare(table.name, Qt::CaseInsensitive) == 0)
+                    shownOn = page.page;
+            all.push_back({table.name, table.expertColumn.toLower(), shownOn});
+        }
         return all;
     }();
     return tables;

@@ -38,11 +38,11 @@ const std::vector<StoredPage>& storedPages();
 
 // Every table that holds rows of an expert besides zja01 (the fourteen page
 // tables and the photo), with its expert column.
-struct ExpertTable {
+struct SubRecordTable {
     QString table;
     QString expertColumn;
     int page;  // the page that shows it (the photo: 0)
 };
-const std::vector<ExpertTable>& subRecordTables();
+const std::vector<SubRecordTable>& subRecordTables();
 
 }  // namespace qarnet::quality
