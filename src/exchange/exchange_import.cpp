@@ -10,8 +10,8 @@
 
 #include "exchange_tables.h"
 #include "progress_sink.h"
-#include "safe_file_name.h"
 #include "store/app_state.h"
+#include "store/file_names.h"
 #include "store/text_helpers.h"
 #include "ui/prompter.h"
 

@@ -4,11 +4,13 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QSqlError>
+#include <cerrno>
 
 #include "exchange_tables.h"
+#include "file_writing.h"
 #include "progress_sink.h"
-#include "safe_file_name.h"
 #include "store/database.h"
+#include "store/file_names.h"
 
 namespace qarnet {
 
@@ -86,20 +88,23 @@ bool ExchangeWriter::writePicture(const QString& folder, const QString& base, co
 {
     // Never overwrite: two experts whose names coincide each keep their own
     // picture. A file that is there all the same (a file system that does not
-    // tell upper from lower case) makes the next name be taken.
-    const QString safeBase = safeFileName(base);
+    // tell upper from lower case) makes the next name be taken. Room is left
+    // for the "(n)" that tells coinciding names apart and for ".jpg".
+    const QString safeBase = safeFileName(base, {}, {}, 12);
     for (;;) {
         *name = m_pictureNames.claim(safeBase);
         QFile picture(QDir(folder).filePath(*name + QStringLiteral(".jpg")));
+        QString reason;
         if (picture.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-            if (picture.write(bytes) == bytes.size())
+            if (writeAll(picture, bytes, &reason) && flushToDisk(picture, &reason))
                 return true;
         } else if (QFileInfo::exists(picture.fileName())) {
             continue;
+        } else {
+            reason = failureReason(picture, errno, QStringLiteral("无法建立文件"));
         }
         if (error)
-            *error = QStringLiteral("无法写入照片文件 %1：%2")
-                         .arg(QDir::toNativeSeparators(picture.fileName()), picture.errorString());
+            *error = QStringLiteral("无法写入照片文件 %1：%2").arg(QDir::toNativeSeparators(picture.fileName()), reason);
         return false;
     }
 }
@@ -165,7 +170,8 @@ bool ExchangeWriter::writeFile(const QList<qint64>& keys, const QString& folder,
     QFile file(filePath);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         if (error)
-            *error = QStringLiteral("无法写入文件 %1：%2").arg(QDir::toNativeSeparators(filePath), file.errorString());
+            *error = QStringLiteral("无法写入文件 %1：%2")
+                         .arg(QDir::toNativeSeparators(filePath), failureReason(file, errno, QStringLiteral("无法建立文件")));
         return false;
     }
     // One read for the whole file: every expert as of one moment, and the
@@ -179,11 +185,12 @@ bool ExchangeWriter::writeFile(const QList<qint64>& keys, const QString& folder,
     out += "<totalinfo version=\"1.0\">" + kLineBreak;
     bool ok = true;
     QString failure;
+    QString reason;  // of a failed write
     for (qsizetype i = 0; i < keys.size() && ok; ++i) {
         ok = writeExpertInfo(keys.at(i), folder, out, &failure);
         out += kLineBreak;
         if (ok && out.size() >= kFlushSize) {
-            ok = file.write(out) == out.size();
+            ok = writeAll(file, out, &reason);
             out.clear();
         }
         if (progress)
@@ -191,11 +198,9 @@ bool ExchangeWriter::writeFile(const QList<qint64>& keys, const QString& folder,
     }
     out += "</totalinfo>";
     if (ok)
-        ok = file.write(out) == out.size() && file.flush();
-    if (ok && file.error() != QFileDevice::NoError)
-        ok = false;
+        ok = writeAll(file, out, &reason) && flushToDisk(file, &reason);
     if (!ok && failure.isEmpty())
-        failure = QStringLiteral("无法写入文件 %1：%2").arg(QDir::toNativeSeparators(filePath), file.errorString());
+        failure = QStringLiteral("无法写入文件 %1：%2").arg(QDir::toNativeSeparators(filePath), reason);
     file.close();
     m_queries.clear();  // no statement outlives the read
     reading.commit();

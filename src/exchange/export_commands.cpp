@@ -1,12 +1,12 @@
 #include "export_commands.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QSqlQuery>
 
 #include "exchange_writer.h"
-#include "safe_file_name.h"
+#include "folder_replacement.h"
 #include "store/app_state.h"
+#include "store/file_names.h"
 #include "ui/prompter.h"
 
 namespace qarnet {
@@ -22,7 +22,8 @@ ExportResult writeExport(AppState& state, const QList<qint64>& keys, const QStri
                          ProgressSink* progress)
 {
     ExportResult result;
-    const QString name = safeFileName(baseName) + QStringLiteral("的导出文件");
+    const QString name =
+        safeFileName(baseName, {}, QStringLiteral("的导出文件"), kReplacementNameBytes);
     const QString exchangeFolder = state.path(QStringLiteral("导入导出文件"));
     const QString folder = QDir(exchangeFolder).filePath(name);
     result.folder = withSeparator(folder);
@@ -31,20 +32,17 @@ ExportResult writeExport(AppState& state, const QList<qint64>& keys, const QStri
         result.error = QStringLiteral("无法建立文件夹 %1").arg(QDir::toNativeSeparators(exchangeFolder));
         return result;
     }
-    QDir previous(folder);
-    if (QFileInfo::exists(folder) && !previous.removeRecursively()) {
-        result.error = QStringLiteral("无法删除原有的导出文件夹 %1").arg(QDir::toNativeSeparators(folder));
+    // The new export is written beside the previous one, which stays whole
+    // until the new one takes its place.
+    FolderReplacement replacement(folder);
+    if (!replacement.begin(&result.error))
         return result;
-    }
-    if (!QDir().mkpath(folder)) {
-        result.error = QStringLiteral("无法建立文件夹 %1").arg(QDir::toNativeSeparators(folder));
-        return result;
-    }
+    const QString written = replacement.newFolder();
     ExchangeWriter writer(state.db);
-    if (!writer.writeFile(keys, folder, result.file, progress, &result.error)) {
-        QDir(folder).removeRecursively();  // no half-written export stays behind
+    if (!writer.writeFile(keys, written, QDir(written).filePath(name + QStringLiteral(".xml")), progress,
+                          &result.error)
+        || !replacement.commit(&result.error))
         return result;
-    }
     result.file = QDir::toNativeSeparators(result.file);
     result.ok = true;
     return result;

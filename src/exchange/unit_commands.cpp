@@ -5,7 +5,6 @@
 
 #include "export_commands.h"
 #include "progress_sink.h"
-#include "safe_file_name.h"
 #include "sheet/expert_sheet.h"
 #include "store/app_state.h"
 #include "ui/prompter.h"

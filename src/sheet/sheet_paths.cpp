@@ -3,18 +3,13 @@
 #include <QDir>
 
 #include "store/app_state.h"
+#include "store/file_names.h"
 
 namespace qarnet {
 
 QString fileNamePart(const QString& text)
 {
-    static const QString forbidden = QStringLiteral("\\/:*?\"<>|");
-    QString part = text;
-    for (QChar& c : part) {
-        if (c.unicode() < 0x20 || c.unicode() == 0x7F || forbidden.contains(c))
-            c = u'_';
-    }
-    return part;
+    return safeFileName(text);
 }
 
 QString expertSheetFolder(const AppState& state)
@@ -25,12 +20,12 @@ QString expertSheetFolder(const AppState& state)
 QString currentExpertSheetPath(const AppState& state, const QString& expertName)
 {
     return QDir(expertSheetFolder(state))
-        .filePath(QStringLiteral("专家信息表（") + fileNamePart(expertName) + QStringLiteral("）.xlsx"));
+        .filePath(safeFileName(expertName, QStringLiteral("专家信息表（"), QStringLiteral("）.xlsx")));
 }
 
 QString unitSheetFolder(const AppState& state, const QString& unitText)
 {
-    return QDir(expertSheetFolder(state)).filePath(fileNamePart(unitText) + QStringLiteral("的专家信息"))
+    return QDir(expertSheetFolder(state)).filePath(safeFileName(unitText, {}, QStringLiteral("的专家信息")))
         + u'/';
 }
 
@@ -39,7 +34,7 @@ QString unitSheetPath(const QString& folder, const QString& expertName)
     QString path = QDir::fromNativeSeparators(folder);
     if (!path.endsWith(u'/'))
         path += u'/';
-    return path + QStringLiteral("专家信息表") + fileNamePart(expertName) + QStringLiteral(".xlsx");
+    return path + safeFileName(expertName, QStringLiteral("专家信息表"), QStringLiteral(".xlsx"));
 }
 
 }  // namespace qarnet

@@ -8,9 +8,7 @@ namespace qarnet {
 
 struct AppState;
 
-// `text` with every character that a file name cannot hold on Windows or
-// Linux (\ / : * ? " < > | and control characters) replaced by "_", so that
-// a name or unit text never reaches outside its folder.
+// safeFileName(text): the one rule of names made from texts (store/file_names.h).
 QString fileNamePart(const QString& text);
 
 // The output folder "专家信息" of the application folder.

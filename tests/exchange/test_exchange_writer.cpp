@@ -4,7 +4,7 @@
 
 #include "exchange/exchange_writer.h"
 #include "exchange/picture_names.h"
-#include "exchange/safe_file_name.h"
+#include "store/file_names.h"
 #include "exchange_fixture.h"
 
 using namespace qarnet;

@@ -1,0 +1,71 @@
+#include "file_writing.h"
+
+#include <cerrno>
+#include <cstring>
+
+#if defined(Q_OS_WIN)
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
+namespace qarnet {
+
+namespace {
+
+bool isEmptyReason(const QString& text)
+{
+    return text.isEmpty() || text == QLatin1String("Unknown error") || text == QLatin1String("No error");
+}
+
+}  // namespace
+
+QString failureReason(const QFileDevice& file, int savedErrno, const QString& checked)
+{
+    const QString text = file.error() == QFileDevice::NoError ? QString() : file.errorString();
+    if (!isEmptyReason(text))
+        return text;
+    if (savedErrno != 0)
+        return QString::fromLocal8Bit(std::strerror(savedErrno));
+    return checked;
+}
+
+bool writeAll(QFileDevice& file, const QByteArray& bytes, QString* reason)
+{
+    errno = 0;
+    const qint64 written = file.write(bytes);
+    if (written == bytes.size())
+        return true;
+    const int saved = errno;
+    if (reason)
+        *reason = failureReason(file, saved,
+                                QStringLiteral("只写入了 %1 字节，应为 %2 字节，磁盘可能已满")
+                                    .arg(std::max<qint64>(written, 0))
+                                    .arg(bytes.size()));
+    return false;
+}
+
+bool flushToDisk(QFileDevice& file, QString* reason)
+{
+    errno = 0;
+    if (!file.flush()) {
+        const int saved = errno;
+        if (reason)
+            *reason = failureReason(file, saved, QStringLiteral("缓冲的数据没能写入文件，磁盘可能已满"));
+        return false;
+    }
+#if defined(Q_OS_WIN)
+    const int done = ::_commit(file.handle());
+#else
+    const int done = ::fsync(file.handle());
+#endif
+    if (done != 0) {
+        const int saved = errno;
+        if (reason)
+            *reason = QString::fromLocal8Bit(std::strerror(saved));
+        return false;
+    }
+    return true;
+}
+
+}  // namespace qarnet
