@@ -7,8 +7,15 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QXmlStreamReader>
+#include <map>
+#include <memory>
+#include <optional>
 
 #include "exchange_tables.h"
+#include "expert_rows.h"
+#include "import_layout.h"
+#include "import_statements.h"
+#include "import_summary.h"
 #include "progress_sink.h"
 #include "store/app_state.h"
 #include "store/file_names.h"
@@ -26,7 +33,7 @@ struct Refusal {
 struct Cancelled {};
 
 struct Field {
-    QString name;
+    int column = -1;  // in the table's layout; -1 for a field not read
     QString value;
     qint64 line = 0;
 };
@@ -62,12 +69,33 @@ private:
     void skipElement();
     int importExpertInfo();
     void readTable(const ExchangeTable& table);
-    QList<Field> readFields(const ExchangeTable& table, int record);
-    void storeRecord(const ExchangeTable& table, int record, qint64 line, const QList<Field>& fields);
-    QString columnOf(const ExchangeTable& table, const Place& place, const QString& fieldName);
-    qint64 upsert(const ExchangeTable& table, const Place& place, const QStringList& where,
-                  const QVariantList& whereValues, const QStringList& columns, const QVariantList& values);
-    QSqlQuery& statement(const QString& sql);
+    ImportLayout& layoutOf(const ExchangeTable& table);
+    QList<Field> readFields(ImportLayout& layout, int record);
+    void storeRecord(ImportLayout& layout, int record, qint64 line, const QList<Field>& fields);
+
+    // The columns a record's row must match, with their values.
+    struct Condition {
+        QList<int> columns;
+        QVariantList values;
+        void add(int column, const QVariant& value)
+        {
+            columns << column;
+            values << value;
+        }
+    };
+    // The columns a record writes, with their values.
+    struct Assignment {
+        QList<int> columns;
+        QVariantList values;
+    };
+    struct Stored {
+        qint64 rowid = 0;
+        bool added = false;
+    };
+    std::optional<qint64> findBySql(ImportLayout& layout, const Place& place, const Condition& where);
+    Stored write(ImportLayout& layout, const Place& place, std::optional<qint64> rowid, const Assignment& set);
+    Stored upsertBasic(ImportLayout& layout, const Place& place, const Condition& where, const Assignment& set);
+    Stored upsertSubRecord(ImportLayout& layout, const Place& place, const Condition& where, const Assignment& set);
     void execute(QSqlQuery& query, const Place& place);
     void reportProgress();
 
@@ -82,8 +110,9 @@ private:
     int m_records = 0;
     int m_expertNumber = 0;  // the `info` being read, from 1
     ImportOutcome m_outcome;
-    QHash<QString, QHash<QString, QString>> m_columns;  // table -> lower-case name -> schema name
-    QHash<QString, QSqlQuery> m_statements;
+    std::map<const ExchangeTable*, std::unique_ptr<ImportLayout>> m_layouts;
+    ImportStatements m_statements{m_state.db};
+    std::map<const ExchangeTable*, ExpertRows> m_expertRows;  // of the working key
 };
 
 void Importer::refuse(const Place& place, const QString& reason) const
@@ -175,6 +204,11 @@ ImportOutcome Importer::run()
     try {
         if (!transaction.isActive())
             refuse(Place{}, QStringLiteral("无法开始数据库事务：%1").arg(m_state.db.connection().lastError().text()));
+        // Experts are matched by name, work unit and department. A database
+        // made before the index came gets it here, inside the transaction: a
+        // refused file leaves no trace, and an index changes no result.
+        if (!m_state.db.exec(QStringLiteral("create index if not exists ix_zja01_match on zja01 (A0101, A0157, A01F15)")))
+            refuse(Place{}, QStringLiteral("无法建立专家匹配索引：%1").arg(m_state.db.lastError()));
         // The document element.
         bool found = false;
         while (!found && !m_xml.atEnd()) {
@@ -219,10 +253,12 @@ ImportOutcome Importer::run()
     } catch (const Refusal& refusal) {
         m_outcome.message = refusal.message;
         m_outcome.missingPictures.clear();
+        m_outcome.summary = ImportSummary();
     } catch (const Cancelled&) {
         m_outcome.cancelled = true;
         m_outcome.message = QStringLiteral("导入已取消，数据库没有任何改动。");
         m_outcome.missingPictures.clear();
+        m_outcome.summary = ImportSummary();
     }
     m_statements.clear();
     if (!m_outcome.ok)
@@ -270,15 +306,17 @@ void Importer::readTable(const ExchangeTable& table)
             continue;
         }
         const qint64 line = m_xml.lineNumber();
-        const QList<Field> fields = readFields(table, record);
-        storeRecord(table, record, line, fields);
+        ImportLayout& layout = layoutOf(table);
+        const QList<Field> fields = readFields(layout, record);
+        storeRecord(layout, record, line, fields);
         if (++m_records % 256 == 0)
             reportProgress();
     }
 }
 
-QList<Field> Importer::readFields(const ExchangeTable& table, int record)
+QList<Field> Importer::readFields(ImportLayout& layout, int record)
 {
+    const ExchangeTable& table = layout.table();
     QList<Field> fields;
     while (nextChild()) {
         const QXmlStreamAttributes attributes = m_xml.attributes();
@@ -286,103 +324,88 @@ QList<Field> Importer::readFields(const ExchangeTable& table, int record)
         if (attributes.size() < 2)
             refuse(Place{line, table.name, record, {}},
                    QStringLiteral("字段元素应有字段名和字段值两个属性（fieldname、fieldvalue）"));
-        fields.append(Field{attributes.at(0).value().toString(), attributes.at(1).value().toString(), line});
+        const QStringView name = attributes.at(0).value();
+        const qsizetype position = fields.size();
+        const int column = layout.columnOf(position, name);
+        // Of the summary only the 2nd field and the research direction are
+        // read; other fields of it are not looked at.
+        if (column < 0 && (table.reading != ImportReading::Summary || position == 1))
+            refuse(Place{line, table.name, record, name.toString()},
+                   QStringLiteral("不是数据表 %1 的列").arg(table.dbTable));
+        fields.append(Field{column, attributes.at(1).value().toString(), line});
         skipElement();
     }
     return fields;
 }
 
-QString Importer::columnOf(const ExchangeTable& table, const Place& place, const QString& fieldName)
+ImportLayout& Importer::layoutOf(const ExchangeTable& table)
 {
-    auto columns = m_columns.find(table.dbTable);
-    if (columns == m_columns.end()) {
-        QHash<QString, QString> byName;
-        for (const QString& column : m_state.db.columnsOf(table.dbTable))
-            byName.insert(column.toLower(), column);
-        columns = m_columns.insert(table.dbTable, byName);
-    }
-    // The database compares column names without regard to case; the file
-    // spells them in upper case. Only the schema's own spelling reaches SQL.
-    const QString column = columns->value(fieldName.toLower());
-    if (column.isEmpty())
-        refuse(place, QStringLiteral("不是数据表 %1 的列").arg(table.dbTable));
-    return column;
+    auto found = m_layouts.find(&table);
+    if (found == m_layouts.end())
+        found = m_layouts.emplace(&table, std::make_unique<ImportLayout>(m_state.db, table)).first;
+    return *found->second;
 }
 
-void Importer::storeRecord(const ExchangeTable& table, int record, qint64 line, const QList<Field>& fields)
+void Importer::storeRecord(ImportLayout& layout, int record, qint64 line, const QList<Field>& fields)
 {
+    const ExchangeTable& table = layout.table();
     const Place recordPlace{line, table.name, record, {}};
     if (fields.size() < table.fieldsNeeded())
         refuse(recordPlace, QStringLiteral("记录只有 %1 个字段，至少应有 %2 个").arg(fields.size()).arg(table.fieldsNeeded()));
+    if (layout.keyColumn() < 0)
+        refuse(recordPlace, QStringLiteral("数据表 %1 没有列 %2").arg(table.dbTable, table.keyColumn()));
 
-    // The expert key and the row counter are this database's own: never taken from a file.
-    const QString keyColumn = table.keyColumn().toLower();
-    auto writable = [&](const QString& column) {
-        const QString lower = column.toLower();
-        return lower != keyColumn && lower != QLatin1String("id");
-    };
-    QStringList columns;
-    QVariantList values;
-    auto assign = [&](const QString& column, const QVariant& value) {
-        const qsizetype at = columns.indexOf(column);
+    // Columns in the order the file first names them; a column named twice
+    // takes the later value.
+    Assignment set;
+    auto assign = [&set](int column, const QVariant& value) {
+        const qsizetype at = set.columns.indexOf(column);
         if (at >= 0) {
-            values[at] = value;  // a column named twice takes the later value
+            set.values[at] = value;
         } else {
-            columns << column;
-            values << value;
+            set.columns << column;
+            set.values << value;
         }
     };
-    QList<QString> fieldColumns;
-    fieldColumns.reserve(fields.size());
-    for (qsizetype i = 0; i < fields.size(); ++i) {
-        const Field& field = fields.at(i);
-        const Place place{field.line, table.name, record, field.name};
-        if (table.reading == ImportReading::Summary && i != 1) {
-            fieldColumns << QString();  // not read
-            continue;
-        }
-        fieldColumns << columnOf(table, place, field.name);
-    }
 
-    QStringList where;
-    QVariantList whereValues;
+    Condition where;
     if (table.reading == ImportReading::Basic) {
-        where << QStringLiteral("A0101");
-        whereValues << fields.at(1).value;
         for (int ordinal : table.matchFields) {
-            if (ordinal != 2 && !fields.at(ordinal - 1).value.isEmpty()) {
-                where << fieldColumns.at(ordinal - 1);
-                whereValues << fields.at(ordinal - 1).value;
-            }
+            const Field& field = fields.at(ordinal - 1);
+            if (ordinal == 2)
+                where.add(layout.columnNamed(QStringLiteral("a0101")), field.value);  // the name, always
+            else if (!field.value.isEmpty())
+                where.add(field.column, field.value);
         }
         m_expertName = fields.at(1).value;
-        for (qsizetype i = 0; i < fields.size(); ++i) {
-            if (writable(fieldColumns.at(i)))
-                assign(fieldColumns.at(i), fields.at(i).value);  // empty values too
+        for (const Field& field : fields) {
+            if (layout.isWritable(field.column))
+                assign(field.column, field.value);  // empty values too
         }
-        m_workingKey = upsert(table, recordPlace, where, whereValues, columns, values);
+        const Stored stored = upsertBasic(layout, recordPlace, where, set);
+        m_workingKey = stored.rowid;
+        m_expertRows.clear();
+        m_outcome.summary.count(table, stored.added);
         return;
     }
 
-    where << table.keyColumn();
-    whereValues << m_workingKey;
-    assign(table.keyColumn(), m_workingKey);
+    assign(layout.keyColumn(), m_workingKey);
     for (int ordinal : table.matchFields) {
-        if (!fields.at(ordinal - 1).value.isEmpty()) {
-            where << fieldColumns.at(ordinal - 1);
-            whereValues << fields.at(ordinal - 1).value;
-        }
+        const Field& field = fields.at(ordinal - 1);
+        if (!field.value.isEmpty())
+            where.add(field.column, field.value);
     }
     for (qsizetype i = 0; i < fields.size(); ++i) {
         const Field& field = fields.at(i);
-        const QString& column = fieldColumns.at(i);
-        if (column.isEmpty() || !writable(column))
+        if (field.column < 0 || !layout.isWritable(field.column))
             continue;
-        if (table.reading == ImportReading::Photo && column == QLatin1String("A4804")) {
+        if (table.reading == ImportReading::Summary && i != 1 && field.column != layout.columnNamed(QStringLiteral("zjzj0202")))
+            continue;
+        if (table.reading == ImportReading::Photo && field.column == layout.columnNamed(QStringLiteral("a4804"))) {
             if (field.value.isEmpty())
                 continue;
             if (!isPlainFileName(field.value))
-                refuse(Place{field.line, table.name, record, field.name},
+                refuse(Place{field.line, table.name, record, layout.column(field.column)},
                        QStringLiteral("照片文件名“%1”不是单纯的文件名；照片只从交换文件所在的文件夹读取")
                            .arg(elided(field.value)));
             const QString picturePath = QDir(m_folder).filePath(field.value + QStringLiteral(".jpg"));
@@ -391,82 +414,102 @@ void Importer::storeRecord(const ExchangeTable& table, int record, qint64 line, 
                 m_outcome.missingPictures << QStringLiteral("%1（%2.jpg）").arg(elided(m_expertName), elided(field.value));
                 continue;
             }
-            assign(column, picture.readAll());
+            assign(field.column, picture.readAll());
             continue;
         }
         if (field.value.isEmpty())
             continue;  // an empty value leaves the stored one alone
-        assign(column, table.reading == ImportReading::Summary ? stripText(field.value) : field.value);
+        const bool stripped = table.reading == ImportReading::Summary && i == 1;
+        assign(field.column, stripped ? stripText(field.value) : field.value);
     }
-    upsert(table, recordPlace, where, whereValues, columns, values);
-}
-
-QSqlQuery& Importer::statement(const QString& sql)
-{
-    auto found = m_statements.find(sql);
-    if (found == m_statements.end()) {
-        if (m_statements.size() > 512)
-            m_statements.clear();  // a file of ever-changing field sets must not hoard statements
-        QSqlQuery query(m_state.db.connection());
-        query.setForwardOnly(true);
-        if (!query.prepare(sql))
-            throw Refusal{QStringLiteral("文件 %1 没有导入，数据库没有任何改动。\n数据库语句出错：%2")
-                              .arg(QDir::toNativeSeparators(m_path), query.lastError().text())};
-        found = m_statements.insert(sql, query);
-    }
-    return *found;
+    m_outcome.summary.count(table, upsertSubRecord(layout, recordPlace, where, set).added);
 }
 
 void Importer::execute(QSqlQuery& query, const Place& place)
 {
+    if (!m_statements.prepareError().isEmpty())
+        throw Refusal{QStringLiteral("文件 %1 没有导入，数据库没有任何改动。\n数据库语句出错：%2")
+                          .arg(QDir::toNativeSeparators(m_path), m_statements.prepareError())};
     if (!query.exec())
         refuse(place, QStringLiteral("数据库写入失败：%1").arg(query.lastError().text()));
 }
 
-qint64 Importer::upsert(const ExchangeTable& table, const Place& place, const QStringList& where,
-                        const QVariantList& whereValues, const QStringList& columns, const QVariantList& values)
+std::optional<qint64> Importer::findBySql(ImportLayout& layout, const Place& place, const Condition& where)
 {
-    QStringList conditions;
-    for (const QString& column : where)
-        conditions << column + QStringLiteral(" = ?");
-    QSqlQuery& find = statement(QStringLiteral("select rowid from %1 where %2 order by rowid limit 1")
-                                    .arg(table.dbTable, conditions.join(QStringLiteral(" and "))));
-    for (const QVariant& value : whereValues)
+    QSqlQuery& find = m_statements.find(layout, where.columns);
+    for (const QVariant& value : where.values)
         find.addBindValue(value);
     execute(find, place);
-    const bool matched = find.next();
-    const qint64 rowid = matched ? find.value(0).toLongLong() : 0;
+    std::optional<qint64> rowid;
+    if (find.next())
+        rowid = find.value(0).toLongLong();
     find.finish();
+    return rowid;
+}
 
-    if (matched) {
-        if (columns.isEmpty())
-            return rowid;
-        QStringList sets;
-        for (const QString& column : columns)
-            sets << column + QStringLiteral(" = ?");
-        QSqlQuery& update = statement(QStringLiteral("update %1 set %2 where rowid = ?")
-                                          .arg(table.dbTable, sets.join(QStringLiteral(", "))));
-        for (const QVariant& value : values)
-            update.addBindValue(value);
-        update.addBindValue(rowid);
-        execute(update, place);
-        return rowid;
+Importer::Stored Importer::write(ImportLayout& layout, const Place& place, std::optional<qint64> rowid,
+                                 const Assignment& set)
+{
+    if (rowid) {
+        if (!set.columns.isEmpty()) {
+            QSqlQuery& update = m_statements.update(layout, set.columns);
+            for (const QVariant& value : set.values)
+                update.addBindValue(value);
+            update.addBindValue(*rowid);
+            execute(update, place);
+        }
+        return Stored{*rowid, false};
     }
-    QString sql;
-    if (columns.isEmpty()) {
-        sql = QStringLiteral("insert into %1 default values").arg(table.dbTable);
-    } else {
-        QStringList marks;
-        for (qsizetype i = 0; i < columns.size(); ++i)
-            marks << QStringLiteral("?");
-        sql = QStringLiteral("insert into %1 (%2) values (%3)")
-                  .arg(table.dbTable, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
-    }
-    QSqlQuery& insert = statement(sql);
-    for (const QVariant& value : values)
+    QSqlQuery& insert = m_statements.insert(layout, set.columns);
+    for (const QVariant& value : set.values)
         insert.addBindValue(value);
     execute(insert, place);
-    return insert.lastInsertId().toLongLong();
+    return Stored{insert.lastInsertId().toLongLong(), true};
+}
+
+Importer::Stored Importer::upsertBasic(ImportLayout& layout, const Place& place, const Condition& where,
+                                       const Assignment& set)
+{
+    return write(layout, place, findBySql(layout, place, where), set);
+}
+
+Importer::Stored Importer::upsertSubRecord(ImportLayout& layout, const Place& place, const Condition& where,
+                                           const Assignment& set)
+{
+    // The expert's rows of this table, read once for the expert.
+    auto rows = m_expertRows.find(&layout.table());
+    if (rows == m_expertRows.end()) {
+        QSqlQuery& query = m_statements.expertRows(layout);
+        query.addBindValue(m_workingKey);
+        execute(query, place);
+        rows = m_expertRows.emplace(&layout.table(), ExpertRows()).first;
+        rows->second.load(query, layout.textColumns(), layout.columns().size());
+        query.finish();
+    }
+    // Conditions on text columns are answered from those rows; any other
+    // (a file naming a number column at a match position) by the database.
+    bool allText = true;
+    QStringList texts;
+    for (qsizetype i = 0; i < where.columns.size(); ++i) {
+        allText = allText && layout.isText(where.columns.at(i));
+        texts << where.values.at(i).toString();
+    }
+    std::optional<qint64> rowid;
+    if (allText) {
+        rowid = rows->second.find(where.columns, texts);
+    } else {
+        Condition withKey;
+        withKey.add(layout.keyColumn(), m_workingKey);
+        withKey.columns << where.columns;
+        withKey.values << where.values;
+        rowid = findBySql(layout, place, withKey);
+    }
+    const Stored stored = write(layout, place, rowid, set);
+    if (stored.added)
+        rows->second.inserted(stored.rowid, set.columns, set.values);
+    else
+        rows->second.updated(stored.rowid, set.columns, set.values);
+    return stored;
 }
 
 }  // namespace
@@ -498,7 +541,7 @@ bool importFile(AppState& state, Prompter& prompter, const QString& path, Progre
         prompter.information(outcome.message);
         return false;
     }
-    prompter.information(QStringLiteral("数据成功导入数据库"));
+    prompter.information(QStringLiteral("数据成功导入数据库\n") + outcome.summary.text());
     if (!outcome.missingPictures.isEmpty())
         prompter.information(missingPicturesMessage(outcome.missingPictures));
     return true;

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "import_summary.h"
+
 namespace qarnet {
 
 struct AppState;
@@ -19,6 +21,7 @@ struct ImportOutcome {
     QString message;              // why the file was refused, when not ok
     int experts = 0;              // `info` elements read
     QStringList missingPictures;  // "name（file.jpg）" of photos whose file was not there
+    ImportSummary summary;        // rows added and updated, when ok
 };
 
 // importFile without messages. An imported file leaves no expert current; a
@@ -29,8 +32,8 @@ ImportOutcome importExchangeFile(AppState& state, const QString& path, ProgressS
 // twenty, and how many there were in all).
 QString missingPicturesMessage(const QStringList& missing);
 
-// importFile: imports `path` and shows the outcome ("数据成功导入数据库", or
-// the refusal). An empty path does nothing. True when the file was imported.
+// importFile: imports `path` and shows the outcome ("数据成功导入数据库"
+// followed by what was added and updated, or the refusal). An empty path does nothing. True when the file was imported.
 bool importFile(AppState& state, Prompter& prompter, const QString& path, ProgressSink* progress = nullptr);
 
 }  // namespace qarnet

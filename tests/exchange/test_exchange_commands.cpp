@@ -208,7 +208,9 @@ void TestExchangeCommands::importThroughMenu()
     w.prompter.files << exported.file;
     QVERIFY(w.trigger(QStringLiteral("mnuImport")));
     QVERIFY(w.prompter.fileFilters.last().startsWith(QStringLiteral("xml 文件 (*.xml")));
-    QCOMPARE(w.prompter.shown, QStringList{QStringLiteral("数据成功导入数据库")});
+    QCOMPARE(w.prompter.shown.size(), 1);
+    QVERIFY2(w.prompter.shown.first().startsWith(QStringLiteral("数据成功导入数据库\n新增专家 1 位，更新专家 0 位\n")),
+             qPrintable(w.prompter.shown.first()));
     QCOMPARE(w.state.currentExpertKey, qint64(0));
     QCOMPARE(w.window->windowTitle(), QStringLiteral("Qarnet"));
     QCOMPARE(w.count(QStringLiteral("select count(*) from zja01 where a0101 = ?"), {QStringLiteral("张三")}), 1);

@@ -51,7 +51,8 @@ private slots:
     void basicRowMatching();
     void basicUpdateStoresEmptyValues();
     void subRecordMatching();
-    void summaryStrippedDirectionNotRead();
+    void summaryStrippedDirectionAsWritten();
+    void importCountsWhatItAddedAndUpdated();
     void documentElementInfoAndUnknownTables();
     void byteOrderMarkAndLineFeeds();
     void missingPictureIsListed();
@@ -90,11 +91,9 @@ void TestExchangeImport::roundTripIntoFreshFolder()
         const qint64 from = source.state.db.scalar(QStringLiteral("select a0100 from zja01 where a0101 = ?"), {name}).toLongLong();
         const qint64 to = target.state.db.scalar(QStringLiteral("select a0100 from zja01 where a0101 = ?"), {name}).toLongLong();
         QVERIFY(to != from);
-        for (const ExchangeTable& table : exchangeTables()) {
-            // The research direction (ZJZJ0202) is not read by the import.
-            const bool summary = table.reading == ImportReading::Summary;
-            QCOMPARE(expertRows(target.state.db, table, to, summary), expertRows(source.state.db, table, from, summary));
-        }
+        // Every column travels, the research direction (ZJZJ0202) included.
+        for (const ExchangeTable& table : exchangeTables())
+            QCOMPARE(expertRows(target.state.db, table, to), expertRows(source.state.db, table, from));
     }
     QCOMPARE(target.state.db.scalar(QStringLiteral("select A4804 from zja48 where A4800 = 2")).toByteArray(), photo);
 
@@ -179,19 +178,66 @@ void TestExchangeImport::subRecordMatching()
     QCOMPARE(seen, QStringList({QStringLiteral("1 北大 3 2"), QStringLiteral("1 清华 1 2"), QStringLiteral("1 复旦  2")}));
 }
 
-void TestExchangeImport::summaryStrippedDirectionNotRead()
+void TestExchangeImport::summaryStrippedDirectionAsWritten()
 {
     ExchangeFolder f;
     QVERIFY(f.opened);
     const QByteArray tables = basicTableXml(QStringLiteral("张三"))
-        + recordXml(QStringLiteral("ZJZJ02"), {{"ZJZJ0200", "7"}, {"ZJZJ0201", "他说\"好\",'对'\r\n第二行"}, {"ZJZJ0202", "方向"}})
+        + recordXml(QStringLiteral("ZJZJ02"), {{"ZJZJ0200", "7"}, {"ZJZJ0201", "他说\"好\",'对'\r\n第二行"},
+                                               {"ZJZJ0202", "材料,'化学'"}, {"未知字段", "x"}})
         + recordXml(QStringLiteral("ZJA37"), {{"A3700", "7"}, {"A3707", "a,b'c"}});
-    const ImportOutcome outcome = importXml(f, totalinfo(info(tables)));
+    ImportOutcome outcome = importXml(f, totalinfo(info(tables)));
     QVERIFY2(outcome.ok, qPrintable(outcome.message));
     QCOMPARE(column(f, QStringLiteral("select zjzj0201 from zjzj02")), QStringLiteral("他说好对\r\n第二行"));
-    QCOMPARE(column(f, QStringLiteral("select zjzj0202 from zjzj02")), QString());
+    // The research direction is stored as the file writes it, not stripped.
+    QCOMPARE(column(f, QStringLiteral("select zjzj0202 from zjzj02")), QStringLiteral("材料,'化学'"));
+    // An empty direction in a later file leaves the stored one alone.
+    outcome = importXml(f, totalinfo(info(basicTableXml(QStringLiteral("张三"))
+                                          + recordXml(QStringLiteral("ZJZJ02"), {{"ZJZJ0200", "7"}, {"ZJZJ0201", "新"},
+                                                                                 {"ZJZJ0202", ""}}))));
+    QVERIFY2(outcome.ok, qPrintable(outcome.message));
+    QCOMPARE(count(f, QStringLiteral("zjzj02")), 1);
+    QCOMPARE(column(f, QStringLiteral("select zjzj0201 from zjzj02")), QStringLiteral("新"));
+    QCOMPARE(column(f, QStringLiteral("select zjzj0202 from zjzj02")), QStringLiteral("材料,'化学'"));
     QCOMPARE(column(f, QStringLiteral("select zjzj0200 from zjzj02")), QStringLiteral("1"));
     QCOMPARE(column(f, QStringLiteral("select a3707 from zja37")), QStringLiteral("a,b'c"));  // no other value is changed
+}
+
+void TestExchangeImport::importCountsWhatItAddedAndUpdated()
+{
+    ExchangeFolder f;
+    QVERIFY(f.opened);
+    const qint64 stored = insertRow(f.state.db, QStringLiteral("zja01"), {QStringLiteral("A0101")}, {QStringLiteral("张三")});
+    insertRow(f.state.db, QStringLiteral("zja36"), {QStringLiteral("a3600"), QStringLiteral("a3601")},
+              {stored, QStringLiteral("王芳")});
+    auto family = [](const char* name) {
+        return recordXml(QStringLiteral("ZJA36"), {{"A3600", "9"}, {"A3601", QString::fromUtf8(name)}});
+    };
+    const QByteArray xml = totalinfo(
+        info(basicTableXml(QStringLiteral("张三")) + family("王芳") + family("张小")  // updated, one of two added
+             + recordXml(QStringLiteral("ZJA37"), {{"A3700", "9"}, {"A3707", "1234"}}))
+        + info(basicTableXml(QStringLiteral("李四")) + family("李小")
+               + recordXml(QStringLiteral("ZJA08"), {{"A0800", "8"}, {"A0837", "2"}, {"A0804", "199001"},
+                                                        {"A0807", "199307"}, {"A0814", "北大"}}))
+        + info(basicTableXml(QStringLiteral("王五"))));
+    const ImportOutcome outcome = importXml(f, xml);
+    QVERIFY2(outcome.ok, qPrintable(outcome.message));
+    QCOMPARE(outcome.summary.added(QStringLiteral("zja01")), 2);
+    QCOMPARE(outcome.summary.updated(QStringLiteral("zja01")), 1);
+    QCOMPARE(outcome.summary.added(QStringLiteral("zja36")), 2);
+    QCOMPARE(outcome.summary.updated(QStringLiteral("zja36")), 1);
+    QCOMPARE(outcome.summary.text(), QStringLiteral("新增专家 2 位，更新专家 1 位\n"
+                                                    "学习简历：新增 1 条，更新 0 条\n"
+                                                    "家庭：新增 2 条，更新 1 条\n"
+                                                    "地址：新增 1 条，更新 0 条"));
+    ScriptedPrompter prompter;
+    const QString path = f.folder.filePath(QStringLiteral("again.xml"));
+    writeBytes(path, xml);
+    QVERIFY(importFile(f.state, prompter, path));
+    QCOMPARE(prompter.shown, QStringList{QStringLiteral("数据成功导入数据库\n新增专家 0 位，更新专家 3 位\n"
+                                                        "学习简历：新增 0 条，更新 1 条\n"
+                                                        "家庭：新增 0 条，更新 3 条\n"
+                                                        "地址：新增 0 条，更新 1 条")});
 }
 
 void TestExchangeImport::documentElementInfoAndUnknownTables()
@@ -389,7 +435,7 @@ void TestExchangeImport::importFileShowsMessages()
     const QString path = f.folder.filePath(QStringLiteral("a.xml"));
     writeBytes(path, totalinfo(info(basicTableXml(QStringLiteral("张三")))));
     QVERIFY(importFile(f.state, prompter, path));
-    QCOMPARE(prompter.shown, QStringList{QStringLiteral("数据成功导入数据库")});
+    QCOMPARE(prompter.shown, QStringList{QStringLiteral("数据成功导入数据库\n新增专家 1 位，更新专家 0 位")});
     prompter.reset();
     QVERIFY(!importFile(f.state, prompter, f.folder.filePath(QStringLiteral("none.xml"))));
     QCOMPARE(prompter.shown.size(), 1);

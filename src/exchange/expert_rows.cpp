@@ -1,0 +1,103 @@
+#include "expert_rows.h"
+
+namespace qarnet {
+
+QVariant ExpertRows::asText(const QVariant& value)
+{
+    // A text bound into a text column is stored as that text; anything else
+    // (bytes, null) never equals a text in a comparison.
+    if (value.typeId() == QMetaType::QString && !value.isNull())
+        return value;
+    return QVariant();
+}
+
+void ExpertRows::load(QSqlQuery& query, const QList<int>& columns, qsizetype columnCount)
+{
+    m_rows.clear();
+    m_first.clear();
+    m_readColumn = QList<bool>(columnCount, false);
+    for (int column : columns)
+        m_readColumn[column] = true;
+    while (query.next()) {
+        Row row(columnCount);
+        for (qsizetype i = 0; i < columns.size(); ++i)
+            row[columns.at(i)] = asText(query.value(int(i) + 1));
+        m_rows.insert(query.value(0).toLongLong(), row);
+    }
+}
+
+bool ExpertRows::keyOf(const Row& row, const QList<int>& columns, QStringList* key)
+{
+    key->clear();
+    for (int column : columns) {
+        const QVariant& value = row.at(column);
+        if (!value.isValid())
+            return false;
+        key->append(value.toString());
+    }
+    return true;
+}
+
+std::optional<qint64> ExpertRows::find(const QList<int>& columns, const QStringList& texts)
+{
+    auto map = m_first.find(columns);
+    if (map == m_first.end()) {
+        QHash<QStringList, qint64> first;
+        QStringList key;
+        for (auto row = m_rows.cbegin(); row != m_rows.cend(); ++row) {
+            if (keyOf(row.value(), columns, &key) && !first.contains(key))
+                first.insert(key, row.key());
+        }
+        map = m_first.insert(columns, first);
+    }
+    const auto found = map->constFind(texts);
+    if (found == map->constEnd())
+        return std::nullopt;
+    return *found;
+}
+
+void ExpertRows::apply(Row& row, const QList<int>& columns, const QVariantList& values) const
+{
+    for (qsizetype i = 0; i < columns.size(); ++i) {
+        if (m_readColumn.value(columns.at(i)))
+            row[columns.at(i)] = asText(values.at(i));
+    }
+}
+
+void ExpertRows::inserted(qint64 rowid, const QList<int>& columns, const QVariantList& values)
+{
+    Row row(m_readColumn.size());
+    apply(row, columns, values);
+    m_rows.insert(rowid, row);
+    QStringList key;
+    for (auto map = m_first.begin(); map != m_first.end(); ++map) {
+        if (!keyOf(row, map.key(), &key))
+            continue;
+        auto first = map->find(key);
+        if (first == map->end())
+            map->insert(key, rowid);
+        else if (rowid < *first)
+            *first = rowid;
+    }
+}
+
+void ExpertRows::updated(qint64 rowid, const QList<int>& columns, const QVariantList& values)
+{
+    auto found = m_rows.find(rowid);
+    if (found == m_rows.end())
+        return;
+    Row changed = *found;
+    apply(changed, columns, values);
+    // A write that changes a column some lookup goes by drops that lookup;
+    // it is built again from the rows when next asked. Files of this system
+    // never change the texts they are matched by.
+    for (auto map = m_first.begin(); map != m_first.end();) {
+        bool touched = false;
+        for (int column : map.key())
+            touched = touched || changed.at(column) != found->at(column);
+        map = touched ? m_first.erase(map) : std::next(map);
+    }
+    *found = changed;
+}
+
+}  // namespace qarnet

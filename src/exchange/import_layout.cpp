@@ -1,0 +1,54 @@
+#include "import_layout.h"
+
+#include <QSqlQuery>
+
+#include "exchange_tables.h"
+#include "store/database.h"
+
+namespace qarnet {
+
+namespace {
+// SQLite's rule for a column's affinity, as far as text is concerned.
+bool hasTextAffinity(const QString& declaredType)
+{
+    const QString type = declaredType.toUpper();
+    if (type.contains(QLatin1String("INT")))
+        return false;
+    return type.contains(QLatin1String("CHAR")) || type.contains(QLatin1String("CLOB"))
+        || type.contains(QLatin1String("TEXT"));
+}
+}  // namespace
+
+ImportLayout::ImportLayout(Database& db, const ExchangeTable& table) : m_table(&table)
+{
+    QSqlQuery info = db.select(QStringLiteral("select name, type from pragma_table_info(?)"), {table.dbTable});
+    while (info.next()) {
+        const QString name = info.value(0).toString();
+        m_byLowerName.insert(name.toLower(), int(m_columns.size()));
+        m_columns << name;
+        m_text << hasTextAffinity(info.value(1).toString());
+        if (m_text.last())
+            m_textColumns << int(m_columns.size() - 1);
+    }
+    m_keyColumn = m_byLowerName.value(table.keyColumn().toLower(), -1);
+    m_counter = m_byLowerName.value(QStringLiteral("id"), -1);
+    for (const QString& column : table.columns)
+        m_exchangeColumn << m_byLowerName.value(column.toLower(), -1);
+}
+
+int ImportLayout::columnOf(qsizetype position, QStringView name)
+{
+    if (position < m_exchangeColumn.size() && name == m_table->columns.at(position))
+        return m_exchangeColumn.at(position);
+    const QString spelling = name.toString();
+    auto found = m_bySpelling.constFind(spelling);
+    if (found != m_bySpelling.constEnd())
+        return *found;
+    constexpr qsizetype kMostSpellings = 1024;  // a hostile file must not hoard them
+    const int column = m_byLowerName.value(spelling.toLower(), -1);
+    if (m_bySpelling.size() < kMostSpellings)
+        m_bySpelling.insert(spelling, column);
+    return column;
+}
+
+}  // namespace qarnet
