@@ -26,8 +26,7 @@ void exportCurrentExpertCommand(EditorHost& host)
 void exportByUnitCommand(EditorHost& host)
 {
     // No save-first check here: the unit's stored rows are exported.
-    host.state().unitOutputFlag.clear();
-    UnitDialog dialog(host.state(), host.prompter(), host.hostWindow());
+    UnitDialog dialog(host.state(), host.prompter(), UnitJob::Export, host.hostWindow());
     dialog.exec();
 }
 
@@ -37,8 +36,7 @@ void outputByUnitCommand(EditorHost& host)
         host.prompter().information(QString::fromUtf8(kSaveFirst));
         return;
     }
-    host.state().unitOutputFlag = QStringLiteral("1");
-    UnitDialog dialog(host.state(), host.prompter(), host.hostWindow());
+    UnitDialog dialog(host.state(), host.prompter(), UnitJob::Sheets, host.hostWindow());
     dialog.exec();
 }
 

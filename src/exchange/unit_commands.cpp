@@ -59,7 +59,6 @@ UnitOutcome outputUnitSheets(AppState& state, Prompter& prompter, const QString&
         progress->end();
     if (!ok)
         return UnitOutcome::Failed;
-    state.unitOutputFlag.clear();
     prompter.information(unit + QStringLiteral("的专家已经成功输出到") + QDir::toNativeSeparators(folder));
     return UnitOutcome::Done;
 }

@@ -15,10 +15,10 @@
 
 namespace qarnet {
 
-UnitDialog::UnitDialog(AppState& state, Prompter& prompter, QWidget* parent)
+UnitDialog::UnitDialog(AppState& state, Prompter& prompter, UnitJob job, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
                           | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
-      m_state(state), m_prompter(prompter)
+      m_state(state), m_prompter(prompter), m_job(job)
 {
     setObjectName(QStringLiteral("Dialog"));
     setWindowTitle(QStringLiteral("报送单位选择"));
@@ -65,12 +65,6 @@ UnitDialog::UnitDialog(AppState& state, Prompter& prompter, QWidget* parent)
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void UnitDialog::done(int result)
-{
-    m_state.unitOutputFlag.clear();
-    QDialog::done(result);
-}
-
 void UnitDialog::onOk()
 {
     const QString unit = m_units->currentText();
@@ -78,9 +72,8 @@ void UnitDialog::onOk()
         m_prompter.information(QStringLiteral("请先选择报送单位"));
         return;
     }
-    const bool outputMode = m_state.unitOutputFlag == QLatin1String("1");
     DialogProgress progress(this, false);
-    const UnitOutcome outcome = outputMode ? outputUnitSheets(m_state, m_prompter, unit, &progress)
+    const UnitOutcome outcome = m_job == UnitJob::Sheets ? outputUnitSheets(m_state, m_prompter, unit, &progress)
                                            : exportUnit(m_state, m_prompter, unit, &progress);
     if (outcome == UnitOutcome::Done)
         accept();

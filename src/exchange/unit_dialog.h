@@ -1,7 +1,6 @@
 #pragma once
 // Dialog "报送单位选择": chooses a submitting unit and then exports its experts
-// into one exchange file (export mode) or writes each one's expert sheet
-// (output mode, while unitOutputFlag is "1").
+// into one exchange file or writes each one's expert sheet.
 #include <QDialog>
 
 class QComboBox;
@@ -11,18 +10,23 @@ namespace qarnet {
 struct AppState;
 class Prompter;
 
+// What the chosen unit's experts are written to.
+enum class UnitJob {
+    Export,  // one exchange file
+    Sheets,  // an expert sheet each
+};
+
 class UnitDialog : public QDialog {
     Q_OBJECT
 public:
-    UnitDialog(AppState& state, Prompter& prompter, QWidget* parent = nullptr);
-    // Closing by OK or Cancel ends output mode, so no later command finds it left over.
-    void done(int result) override;
+    UnitDialog(AppState& state, Prompter& prompter, UnitJob job, QWidget* parent = nullptr);
 
 private:
     void onOk();
 
     AppState& m_state;
     Prompter& m_prompter;
+    const UnitJob m_job;
     QComboBox* m_units;
 };
 

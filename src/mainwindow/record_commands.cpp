@@ -1,7 +1,5 @@
 // The five record commands of the main window: Add, Modify, Save, Cancel and
 // Delete, for menu and toolbar alike, on the page shown.
-#include <QLineEdit>
-
 #include "basic_page.h"
 #include "main_window.h"
 #include "store/app_state.h"
@@ -33,6 +31,7 @@ void MainWindow::addRecord()
     setEditing(true);
     m_edit.isAdding = true;
     m_edit.editTab = m_shownPage;
+    page(m_shownPage)->beginEdit(true);
     if (m_shownPage == 0) {
         m_state.currentExpertKey = 0;
         restorePlainTitle();
@@ -57,9 +56,7 @@ void MainWindow::modifyRecord()
     lockPage(false);
     setEditing(true);
     m_edit.editTab = m_shownPage;
-    if (m_shownPage == 11)
-        if (auto* sequence = findChild<QLineEdit*>(QStringLiteral("txtA36F01")))
-            sequence->setEnabled(false);
+    page(m_shownPage)->beginEdit(false);
 }
 
 bool MainWindow::validateShownPage()
@@ -68,8 +65,7 @@ bool MainWindow::validateShownPage()
     inputs.page = m_shownPage;
     inputs.text = [this](const QString& name) { return fieldText(this, name); };
     inputs.isAdding = m_edit.isAdding;
-    if (PageController* shown = page(m_shownPage))
-        inputs.listedSequenceNumbers = shown->listedSequenceNumbers();
+    inputs.gridColumn = [this](const QString& grid, int column) { return gridColumnTexts(this, grid, column); };
     const CheckResult result = validateData(inputs);
     if (result.ok)
         return true;
@@ -96,9 +92,8 @@ void MainWindow::saveRecord()
     } else {
         if (!modifyRec())
             return;
-        if (auto* sequence = findChild<QLineEdit*>(QStringLiteral("txtA36F01")))
-            sequence->setEnabled(true);
     }
+    page(m_shownPage)->endEdit();
     setEditing(false);
     lockPage(true);
 }
@@ -134,8 +129,7 @@ void MainWindow::cancelEdit()
     if (m_edit.editing)
         clear();
     setEditing(false);
-    if (auto* sequence = findChild<QLineEdit*>(QStringLiteral("txtA36F01")))
-        sequence->setEnabled(true);
+    page(m_shownPage)->endEdit();
     lockPage(true);
 }
 

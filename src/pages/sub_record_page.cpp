@@ -384,15 +384,18 @@ void SubRecordPage::deleteRecord()
         clear();
 }
 
-QStringList SubRecordPage::listedSequenceNumbers() const
+void SubRecordPage::beginEdit(bool adding)
 {
-    QStringList numbers;
-    if (m_page.shape != PageShape::SequenceList || !widgets().grid)
-        return numbers;
-    for (int row = 0; row < widgets().grid->rowCount(); ++row)
-        if (const QTableWidgetItem* item = widgets().grid->item(row, 0))
-            numbers << item->text();
-    return numbers;
+    if (m_page.sequenceField && !adding)
+        if (QWidget* number = widgets().inputs.value(QString::fromUtf8(m_page.sequenceField)))
+            number->setEnabled(false);
+}
+
+void SubRecordPage::endEdit()
+{
+    if (m_page.sequenceField)
+        if (QWidget* number = widgets().inputs.value(QString::fromUtf8(m_page.sequenceField)))
+            number->setEnabled(true);
 }
 
 }  // namespace qarnet::pages

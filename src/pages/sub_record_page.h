@@ -33,7 +33,9 @@ public:
     bool insertRecord() override;
     bool updateRecord() override;
     void deleteRecord() override;
-    QStringList listedSequenceNumbers() const override;
+    // A modify of a family member keeps the sequence number that names the row.
+    void beginEdit(bool adding) override;
+    void endEdit() override;
 
     const PageDescription& page() const { return m_page; }
     QTableWidget* grid() const { return widgets().grid; }

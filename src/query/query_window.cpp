@@ -32,11 +32,14 @@ struct TabList {
     int tab;
     const char* list;
     const char* codeSet;
+    CodeLevels levels = CodeLevels::All;
 };
+// The professional categories are searched by their top level.
 const TabList kTabLists[] = {
-    {1, "comA0141A", "4"},  {3, "comA01F03", "5"},   {4, "comA0601", "7"},   {5, "comZJZJ0301", "32"},
-    {8, "comA0837", "9"},   {8, "comA0801", "8"},    {9, "comA0117", "2"},   {9, "comA01F18", "38"},
-    {9, "comA01F03Z", "5"}, {9, "comA01F17", "19"},  {9, "comA0141AZ", "4"}, {9, "comA01F16Z", "20"},
+    {1, "comA0141A", "4"},  {3, "comA01F03", "5", CodeLevels::TopLevel},   {4, "comA0601", "7"},
+    {5, "comZJZJ0301", "32"}, {8, "comA0837", "9"},   {8, "comA0801", "8"},    {9, "comA0117", "2"},
+    {9, "comA01F18", "38"}, {9, "comA01F03Z", "5", CodeLevels::TopLevel}, {9, "comA01F17", "19"},
+    {9, "comA0141AZ", "4"}, {9, "comA01F16Z", "20"},
 };
 
 const char* const kHonours[8] = {
@@ -255,7 +258,7 @@ void QueryWindow::prepareTab(int tab)
     for (const TabList& entry : kTabLists) {
         if (entry.tab == tab)
             getcom(m_host.state().db, m_lists.value(QLatin1String(entry.list)), QStringLiteral("code03"),
-                   QLatin1String(entry.codeSet));
+                   QLatin1String(entry.codeSet), entry.levels);
     }
     reduceGridToHeadings();
     setPagingButtons({});

@@ -1,6 +1,6 @@
 #pragma once
 // The state that lives for the whole run: the application folder, the one
-// database connection, the current expert and the chooser's mode.
+// database connection and the current expert.
 #include <QDir>
 #include <QString>
 
@@ -15,7 +15,6 @@ struct AppState {
     Database db;                    // the one connection
     qint64 currentExpertKey = 0;    // 0 = no expert current
     QString currentExpertName;      // name of the expert last read
-    QString unitOutputFlag;         // "1" while the unit chooser writes sheets
 
     QString databasePath() const { return QDir(appDir).filePath(QStringLiteral("data/zjcj.db")); }
     QString resourcePath(const QString& name) const

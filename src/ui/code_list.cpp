@@ -120,7 +120,7 @@ void CodeList::wheelEvent(QWheelEvent* event)
     QComboBox::wheelEvent(event);
 }
 
-void getcom(Database& database, CodeList* list, const QString& tabName, const QString& codeSet)
+void getcom(Database& database, CodeList* list, const QString& tabName, const QString& codeSet, CodeLevels levels)
 {
     // Each item is made by the query itself ("code--text", both trimmed):
     // one column a row reads markedly faster than two.
@@ -129,11 +129,7 @@ void getcom(Database& database, CodeList* list, const QString& tabName, const QS
     if (tabName == QLatin1String("zjxxlb")) {
         sql = QStringLiteral("select trim(xxlb01) || '--' || trim(xxlb02) from zjxxlb order by rowid");
     } else if (tabName == QLatin1String("code03")) {
-        const QWidget* top = list->window();
-        const bool topLevelOnly = top && top->objectName() == QLatin1String("Form2")
-            && (list->objectName() == QLatin1String("comA01F03")
-                || list->objectName() == QLatin1String("comA01F03Z"));
-        sql = topLevelOnly ? QStringLiteral("select trim(code0301) || '--' || trim(code0302) from code03 "
+        sql = levels == CodeLevels::TopLevel ? QStringLiteral("select trim(code0301) || '--' || trim(code0302) from code03 "
                                             "where code0300 = ? and code0301 like '%00000' order by code0301")
                            : QStringLiteral("select trim(code0301) || '--' || trim(code0302) from code03 "
                                             "where code0300 = ? order by code0301");

@@ -35,12 +35,17 @@ private:
     bool m_locked = false;
 };
 
-// Fills `list` from a code table, as the original getcom: "zjxxlb" (stored
-// order), "code03" with code set `codeSet` (by code), anything else jgb01
-// (by code). Items are "code--text" with both parts trimmed. When the list
-// belongs to the query window (Form2) and is named comA01F03 or comA01F03Z,
-// only the top-level codes (ending in "00000") are offered.
-void getcom(Database& database, CodeList* list, const QString& tabName, const QString& codeSet);
+// Which codes of a code set a list offers.
+enum class CodeLevels {
+    All,
+    TopLevel,  // only the codes ending in "00000" (the query window's categories)
+};
+
+// Fills `list` from a code table: "zjxxlb" (stored order), "code03" with
+// code set `codeSet` (by code), anything else jgb01 (by code). Items are
+// "code--text" with both parts trimmed.
+void getcom(Database& database, CodeList* list, const QString& tabName, const QString& codeSet,
+            CodeLevels levels = CodeLevels::All);
 
 // Makes the item whose code (codeOf) equals `code` exactly the shown text;
 // leaves the list unchanged when none matches or the code is null.

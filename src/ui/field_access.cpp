@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTableWidget>
 #include <QTextEdit>
 #include <QWidget>
 
@@ -52,6 +53,19 @@ void setFieldText(QWidget* root, const QString& objectName, const QString& text)
     } else if (auto* check = qobject_cast<QCheckBox*>(widget)) {
         check->setChecked(text == QLatin1String("1"));
     }
+}
+
+QStringList gridColumnTexts(const QWidget* root, const QString& grid, int column)
+{
+    QStringList texts;
+    auto* table = qobject_cast<QTableWidget*>(findField(root, grid));
+    if (!table)
+        return texts;
+    for (int row = 0; row < table->rowCount(); ++row) {
+        const QTableWidgetItem* item = table->item(row, column);
+        texts << (item ? item->text() : QString());
+    }
+    return texts;
 }
 
 void focusField(QWidget* root, const QString& objectName)

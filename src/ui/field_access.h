@@ -3,6 +3,7 @@
 // boxes, selection lists (their shown text), rich-text boxes (plain text) and
 // check boxes ("1" ticked, "0" not).
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -10,6 +11,8 @@ namespace qarnet {
 
 QString fieldText(const QWidget* root, const QString& objectName);
 void setFieldText(QWidget* root, const QString& objectName, const QString& text);
+// The texts of one column of a grid's data rows, by the grid's objectName.
+QStringList gridColumnTexts(const QWidget* root, const QString& grid, int column);
 // Gives the focus to the input named, showing its page first if needed.
 void focusField(QWidget* root, const QString& objectName);
 

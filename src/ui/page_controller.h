@@ -2,8 +2,6 @@
 // One tab page of the main window as the window drives it: the page switch
 // clears, locks, fills the lists once and shows; the record commands insert,
 // update and delete through it.
-#include <QStringList>
-
 class QWidget;
 
 namespace qarnet {
@@ -29,9 +27,10 @@ public:
     virtual bool updateRecord() = 0;
     // The delete command on this page.
     virtual void deleteRecord() = 0;
-    // The family page's sequence numbers listed in its grid (its save checks
-    // a new member's number against them); empty for every other page.
-    virtual QStringList listedSequenceNumbers() const { return {}; }
+    // An add (true) or a modify (false) begins on the page, and the edit ends
+    // (saved or cancelled): the page sets what it keeps fixed meanwhile.
+    virtual void beginEdit(bool adding) { (void)adding; }
+    virtual void endEdit() {}
 };
 
 }  // namespace qarnet

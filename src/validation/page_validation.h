@@ -19,6 +19,9 @@ struct CheckResult {
 // Text of an input by objectName: a text box's text, a list's shown text, a
 // rich-text box's plain text, "1"/"0" for a check box.
 using FieldReader = std::function<QString(const QString& objectName)>;
+// Texts of one column of a grid's data rows (the heading left out), by the
+// grid's objectName and the column's index.
+using GridColumnReader = std::function<QStringList(const QString& grid, int column)>;
 
 struct PageReport;
 
@@ -26,7 +29,7 @@ struct PageInputs {
     int page = 0;                       // SSTab1's current index
     FieldReader text;
     bool isAdding = false;
-    QStringList listedSequenceNumbers;  // page 11: sequence numbers already listed for the expert
+    GridColumnReader gridColumn;        // the records a page already lists
     QDate today = QDate::currentDate();
     PageReport* report = nullptr;       // set by validateEveryCheck
 };

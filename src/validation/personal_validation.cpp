@@ -41,7 +41,11 @@ CheckResult validateFamilyPage(const PageInputs& inputs)
         .digits("txtA36F01", "序号输入有误,请按正确格式(1-2为数字)重新输入")
         .then([&] {
             // A changed member keeps its own number, so only an add can repeat one.
-            if (inputs.isAdding && inputs.listedSequenceNumbers.contains(check.text("txtA36F01")))
+            // The members already listed for the expert, by their numbers in column 0.
+            const QStringList listed = inputs.isAdding && inputs.gridColumn
+                                           ? inputs.gridColumn(QStringLiteral("MSFlexGrid9"), 0)
+                                           : QStringList();
+            if (listed.contains(check.text("txtA36F01")))
                 return CheckResult::fail(QStringLiteral("序号不能重复,请重新输入"),
                                          QStringLiteral("txtA36F01"));
             return CheckResult::pass();

@@ -152,14 +152,10 @@ void TestExchangeCommands::outputModeDoesNotOutliveChooser()
     QVERIFY(w.opened);
     addUnitExpert(w, QStringLiteral("甲一"), QStringLiteral("甲"));
     // Output mode: the sheet folders are made before the unit is found empty.
-    onChooser([&](QDialog* dialog) {
-        QCOMPARE(w.state.unitOutputFlag, QStringLiteral("1"));
-        choose(dialog, QStringLiteral("无人/单位"));
-    });
+    onChooser([&](QDialog* dialog) { choose(dialog, QStringLiteral("无人/单位")); });
     QVERIFY(w.trigger(QStringLiteral("mnuExpZjForDW")));
     QCOMPARE(w.prompter.last(), QStringLiteral("您选择的选择报送单位没有专家"));
     QVERIFY(QFileInfo(w.folder.filePath(QStringLiteral("专家信息/无人_单位的专家信息"))).isDir());
-    QCOMPARE(w.state.unitOutputFlag, QString());
     // A unit with an expert: one sheet each, and the message names the unit's folder.
     w.prompter.reset();
     onChooser([](QDialog* dialog) { choose(dialog, QStringLiteral("甲")); });
@@ -167,12 +163,10 @@ void TestExchangeCommands::outputModeDoesNotOutliveChooser()
     const QString sheets = w.folder.filePath(QStringLiteral("专家信息/甲的专家信息"));
     QCOMPARE(w.prompter.last(), QStringLiteral("甲的专家已经成功输出到") + QDir::toNativeSeparators(sheets + u'/'));
     QCOMPARE(QDir(sheets).entryList(QDir::Files).size(), 1);
-    QCOMPARE(w.state.unitOutputFlag, QString());
     QDir(sheets).removeRecursively();
     // Cancelled output mode leaves export mode for the next command.
     onChooser([](QDialog* dialog) { dialog->findChild<QPushButton*>(QStringLiteral("CancelButton"))->click(); });
     QVERIFY(w.trigger(QStringLiteral("mnuExpZjForDW")));
-    QCOMPARE(w.state.unitOutputFlag, QString());
     onChooser([](QDialog* dialog) { choose(dialog, QStringLiteral("甲")); });
     QVERIFY(w.trigger(QStringLiteral("mnuExportforDW")));
     QVERIFY(QFileInfo::exists(exportFolderOf(w, QStringLiteral("甲")) + QStringLiteral("/甲的导出文件.xml")));

@@ -146,7 +146,7 @@ private slots:
         QTableWidget* grid = f.grid(QStringLiteral("MSFlexGrid9"));
         QCOMPARE(grid->rowCount(), 3);
         const QStringList numbers{"1", "10", "2"};
-        QCOMPARE(f.window->page(11)->listedSequenceNumbers(), numbers);
+        QCOMPARE(gridColumnTexts(f.window.get(), QStringLiteral("MSFlexGrid9"), 0), numbers);
         QCOMPARE(grid->item(1, 1)->text(), u("成员10"));
 
         // A number already listed is refused while adding; nothing is written.
@@ -172,7 +172,7 @@ private slots:
 
         f.clickRow(grid, 2);
         f.trigger("mnuDelete");
-        QCOMPARE(f.window->page(11)->listedSequenceNumbers(), (QStringList{"1", "10"}));
+        QCOMPARE(gridColumnTexts(f.window.get(), QStringLiteral("MSFlexGrid9"), 0), (QStringList{"1", "10"}));
     }
 
     void addressWithTwoRecordsShowsTheFirstAndChangesBoth()

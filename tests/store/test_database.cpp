@@ -147,7 +147,7 @@ private slots:
         queryWindow.setObjectName(QStringLiteral("Form2"));
         auto* top = new CodeList(&queryWindow);
         top->setObjectName(QStringLiteral("comA01F03Z"));
-        getcom(db, top, QStringLiteral("code03"), QStringLiteral("5"));
+        getcom(db, top, QStringLiteral("code03"), QStringLiteral("5"), CodeLevels::TopLevel);
         QVERIFY(top->count() > 50 && top->count() < 100);
         for (const QString& item : top->items())
             QVERIFY(item.section(QStringLiteral("--"), 0, 0).endsWith(QStringLiteral("00000")));

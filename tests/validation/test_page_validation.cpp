@@ -168,8 +168,13 @@ CheckResult validate(int page, const Fields& fields, bool isAdding = true)
     inputs.page = page;
     inputs.text = [&fields](const QString& name) { return fields.value(name); };
     inputs.isAdding = isAdding;
-    for (const QString& number : kFamilyListed)
-        inputs.listedSequenceNumbers << number;
+    inputs.gridColumn = [](const QString& grid, int column) {
+        QStringList listed;
+        if (grid == QLatin1String("MSFlexGrid9") && column == 0)
+            for (const QString& number : kFamilyListed)
+                listed << number;
+        return listed;
+    };
     inputs.today = kToday;
     return validateData(inputs);
 }
