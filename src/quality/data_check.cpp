@@ -230,7 +230,8 @@ private:
         };
         // Two stored members with one sequence number are refused as an add would be.
         inputs.isAdding = !page.sequenceBox.isEmpty();
-        inputs.listedSequenceNumbers = otherSequences;
+        // The only listed records a check asks for are the family's numbers.
+        inputs.gridColumn = [&otherSequences](const QString&, int) { return otherSequences; };
         const PageReport report = validateEveryCheck(inputs);
 
         const std::size_t first = m_findings.size();

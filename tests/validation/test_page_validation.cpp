@@ -162,19 +162,23 @@ PageCase pageCase(int page)
     return {};
 }
 
+// The family members listed in the family page's grid.
+QStringList familyGrid(const QString& grid, int column)
+{
+    QStringList listed;
+    if (grid == QLatin1String("MSFlexGrid9") && column == 0)
+        for (const QString& number : kFamilyListed)
+            listed << number;
+    return listed;
+}
+
 CheckResult validate(int page, const Fields& fields, bool isAdding = true)
 {
     PageInputs inputs;
     inputs.page = page;
     inputs.text = [&fields](const QString& name) { return fields.value(name); };
     inputs.isAdding = isAdding;
-    inputs.gridColumn = [](const QString& grid, int column) {
-        QStringList listed;
-        if (grid == QLatin1String("MSFlexGrid9") && column == 0)
-            for (const QString& number : kFamilyListed)
-                listed << number;
-        return listed;
-    };
+    inputs.gridColumn = familyGrid;
     inputs.today = kToday;
     return validateData(inputs);
 }
@@ -348,8 +352,7 @@ private slots:
         inputs.page = page;
         inputs.text = [&fields](const QString& name) { return fields.value(name); };
         inputs.isAdding = true;
-        for (const QString& number : kFamilyListed)
-            inputs.listedSequenceNumbers << number;
+        inputs.gridColumn = familyGrid;
         inputs.today = kToday;
         QStringList reported;
         for (const CheckResult& failure : validateEveryCheck(inputs).failures)
