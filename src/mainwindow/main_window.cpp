@@ -17,6 +17,7 @@
 #include "maintenance/maintenance_commands.h"
 #include "pages/page_catalogue.h"
 #include "pages/sub_record_pages.h"
+#include "quality/quality_commands.h"
 #include "query/query_commands.h"
 #include "sheet/sheet_commands.h"
 #include "store/app_state.h"
@@ -85,6 +86,8 @@ void MainWindow::buildMenus()
     item(records, "mnuDelete", "删除信息", [this] { deleteRecord(); });
     separator(records, "mnusp2");
     item(records, "mnuCancelAdd", "取消操作", [this] { cancelEdit(); });
+    separator(records, "mnuSepCheck");
+    item(records, "mnuDataCheck", "数据检查", [this] { openDataCheckWindow(*this); });
 
     QMenu* queries = menu(nullptr, "mnuDataman", "信息查询");
     const char* const queryItems[10][2] = {

@@ -37,7 +37,7 @@ public:
     const EditState& editState() const { return m_edit; }
     int currentPage() const;
     // A page switch from code, with the same steps as the operator's click.
-    void showPage(int page);
+    void showPage(int page) override;
     // Empties / locks the inputs of the page shown.
     void clear();
     void lockPage(bool locked);

@@ -23,6 +23,8 @@ public:
     // Makes `key` the current expert, sets the title to "Qarnet-当前专家" and
     // the name, and shows page 0 with the expert's basic information.
     virtual void openExpert(qint64 key) = 0;
+    // Shows page 0 to 14 as a switch from code does (hosts without pages ignore it).
+    virtual void showPage(int page) { Q_UNUSED(page); }
     // Empties the inputs of the page shown.
     virtual void clearShownPage() = 0;
     // Leaves no expert current (the main window also returns its title to "Qarnet").

@@ -1,0 +1,268 @@
+// The 数据检查 window as the main window's menu opens it: the findings with
+// their counts and filters, the saved lists read back, the duplicates tab,
+// and the double-click that shows the expert on the page of the finding.
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+
+#include "mainwindow/main_window.h"
+#include "quality/data_check_window.h"
+#include "quality_fixture.h"
+#include "scripted_prompter.h"
+
+using namespace qarnet;
+using namespace qarnet::quality;
+using namespace qarnet::testing;
+
+namespace {
+
+struct Fixture : QualityFolder {
+    Fixture()
+    {
+        window = std::make_unique<MainWindow>(state, prompter);
+        window->show();
+    }
+    QAction* action(const char* name) { return window->findChild<QAction*>(QLatin1String(name)); }
+    QTabWidget* pages() { return window->findChild<QTabWidget*>(QStringLiteral("SSTab1")); }
+
+    // Triggers 数据检查; `inWindow` runs on the window while it is shown
+    // modally. Returns whether it was shown at all.
+    bool withCheckWindow(const std::function<void(DataCheckWindow*)>& inWindow)
+    {
+        bool shown = false;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<DataCheckWindow*>(QApplication::activeModalWidget());
+            if (!dialog || dialog->objectName() != QLatin1String("frmDataCheck"))
+                return;
+            shown = true;
+            inWindow(dialog);
+            if (dialog->isVisible())
+                dialog->reject();
+        });
+        action("mnuDataCheck")->trigger();
+        QCoreApplication::processEvents();
+        return shown;
+    }
+
+    ScriptedPrompter prompter;
+    std::unique_ptr<MainWindow> window;
+};
+
+template <typename T>
+T* child(QWidget* parent, const char* name)
+{
+    T* found = parent->findChild<T*>(QLatin1String(name));
+    if (!found)
+        qWarning("no %s", name);
+    return found;
+}
+
+QStringList column(const QAbstractItemModel* model, int col)
+{
+    QStringList texts;
+    for (int row = 0; row < model->rowCount(); ++row)
+        texts << model->index(row, col).data().toString();
+    return texts;
+}
+
+void doubleClick(QAbstractItemView* view, int row)
+{
+    QVERIFY(QTest::qWaitForWindowExposed(view->window()));
+    const QPoint at = view->visualRect(view->model()->index(row, 0)).center();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
+}
+
+// The cells of the first worksheet of a workbook, read by openpyxl, one line
+// per row with the cells separated by tabs.
+QString workbookText(const QString& path)
+{
+    // Debian's interpreter, which has openpyxl, not a user's own.
+    const QString interpreter = QFile::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3")
+                                                                                  : QStringLiteral("python3");
+    QProcess python;
+    python.start(interpreter,
+                 {QStringLiteral("-c"),
+                  QStringLiteral("import sys, openpyxl\n"
+                                 "ws = openpyxl.load_workbook(sys.argv[1]).worksheets[0]\n"
+                                 "sys.stdout.buffer.write(ws.title.encode() + b'\\n')\n"
+                                 "for row in ws.iter_rows(values_only=True):\n"
+                                 "    sys.stdout.buffer.write('\\t'.join('' if c is None else str(c) for c in row).encode() + b'\\n')\n"),
+                  path});
+    if (!python.waitForFinished(60000) || python.exitCode() != 0)
+        return QStringLiteral("openpyxl failed: ") + QString::fromUtf8(python.readAllStandardError());
+    return QString::fromUtf8(python.readAllStandardOutput());
+}
+
+}  // namespace
+
+class TestDataCheckWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void listsCountsAndFiltersTheFindings();
+    void savesTheShownListAsWorkbookAndCsv();
+    void doubleClickShowsTheExpertOnThePageOfTheFinding();
+    void aRecordWithoutBasicRowCannotBeOpened();
+    void duplicatesTabOpensTheChosenMember();
+    void refusedWhileEditing();
+};
+
+void TestDataCheckWindow::listsCountsAndFiltersTheFindings()
+{
+    Fixture f;
+    QVERIFY(f.opened);
+    addCleanExpert(f.state.db, QStringLiteral("张三"), QStringLiteral("甲"));
+    const qint64 faulty = addCleanExpert(f.state.db, QStringLiteral("李四"), QStringLiteral("乙"));
+    f.state.db.exec(QStringLiteral("update zja01 set A0117 = '99x', A0158 = '99y' where a0100 = ?"), {faulty});
+    f.state.db.exec(QStringLiteral("update zja08 set a0814 = '' where a0800 = ?"), {faulty});
+
+    QVERIFY(f.withCheckWindow([&](DataCheckWindow* window) {
+        auto* grid = child<QTableView>(window, "gridFindings");
+        auto* counts = child<QTableWidget>(window, "gridCounts");
+        QCOMPARE(grid->model()->rowCount(), 3);
+        QCOMPARE(column(grid->model(), 1), QStringList(3, QStringLiteral("李四")));
+        QCOMPARE(column(counts->model(), 0), (QStringList{QStringLiteral("全部问题"), QStringLiteral("代码不在代码表中"),
+                                                          QStringLiteral("毕业学校及专业不能为空！！！")}));
+        QCOMPARE(column(counts->model(), 1), (QStringList{"3", "2", "1"}));
+        QCOMPARE(child<QLabel>(window, "lblFindings")->text(), QStringLiteral("检查专家2位，发现问题3处，显示3处"));
+
+        counts->setCurrentCell(2, 0);  // one problem
+        QCOMPARE(column(grid->model(), 7), QStringList{QStringLiteral("毕业学校及专业不能为空！！！")});
+        counts->setCurrentCell(0, 0);
+        child<QLineEdit>(window, "txtFilter")->setText(QStringLiteral("A0158"));  // any cell, any case
+        QCOMPARE(column(grid->model(), 6), QStringList{QStringLiteral("99y")});
+        child<QLineEdit>(window, "txtFilter")->clear();
+
+        grid->sortByColumn(6, Qt::DescendingOrder);
+        QCOMPARE(column(grid->model(), 6), (QStringList{QStringLiteral("99y"), QStringLiteral("99x"), QString()}));
+
+        auto* unit = child<QComboBox>(window, "comUnit");
+        unit->setCurrentIndex(unit->findText(QStringLiteral("甲")));
+        child<QPushButton>(window, "cmdCheck")->click();
+        QCOMPARE(grid->model()->rowCount(), 0);
+        QCOMPARE(child<QLabel>(window, "lblFindings")->text(), QStringLiteral("检查专家1位，发现问题0处，显示0处"));
+    }));
+    QVERIFY(f.prompter.shown.isEmpty());
+}
+
+void TestDataCheckWindow::savesTheShownListAsWorkbookAndCsv()
+{
+    Fixture f;
+    QVERIFY(f.opened);
+    const qint64 key = addCleanExpert(f.state.db, QStringLiteral("李四"), QStringLiteral("乙"));
+    f.state.db.exec(QStringLiteral("update zja01 set A0117 = '=1+2' where a0100 = ?"), {key});
+    f.state.db.exec(QStringLiteral("update zja08 set a0814 = '' where a0800 = ?"), {key});
+    f.state.db.exec(QStringLiteral("update zja02 set a0201b = '' where a0200 = ?"), {key});
+    f.state.db.exec(QStringLiteral("insert into zjzj02 (zjzj0200, zjzj0201, zjzj0202) values (?, ?, '')"),
+                    {key, QStringLiteral("一行,\"二\"\n三行")});
+
+    QString workbook;
+    QString csv;
+    QVERIFY(f.withCheckWindow([&](DataCheckWindow* window) {
+        child<QLineEdit>(window, "txtFilter")->setText(QStringLiteral("不能为空"));  // the saved list is the shown one
+        workbook = window->saveShownList(ReportFormat::Workbook);
+        csv = window->saveShownList(ReportFormat::Csv);
+    }));
+    QVERIFY(workbook.endsWith(QLatin1String(".xlsx")));
+    QVERIFY(workbook.startsWith(f.folder.filePath(QStringLiteral("数据检查/数据检查结果（"))));
+    QCOMPARE(f.prompter.shown.value(0), QStringLiteral("数据检查结果已保存到") + workbook);
+
+    const QString k = QString::number(key);
+    QCOMPARE(workbookText(workbook),
+             QStringLiteral("数据检查结果\n"
+                            "专家编号\t姓名\t报送单位\t页\t记录\t项目\t值\t问题\n") +
+                 k + QStringLiteral("\t李四\t乙\t学习简历\tid 1\t毕业学校及专业（a0814）\t\t毕业学校及专业不能为空！！！\n") +
+                 k + QStringLiteral("\t李四\t乙\t行政职务\tid 1\t任职单位（a0201b）\t\t任职单位不能为空！！！\n") +
+                 k + QStringLiteral("\t李四\t乙\t业绩\t\t目前研究方向（zjzj0202）\t\t目前研究方向不能为空！！！\n"));
+
+    // Unfiltered, in CSV: a byte order mark, quoted cells, a formula kept as text.
+    QVERIFY(f.withCheckWindow([&](DataCheckWindow* window) { csv = window->saveShownList(ReportFormat::Csv); }));
+    QFile file(csv);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
+    const QStringList lines = QString::fromUtf8(bytes.mid(3)).split(QStringLiteral("\r\n"));
+    QCOMPARE(lines.value(0), QStringLiteral("专家编号,姓名,报送单位,页,记录,项目,值,问题"));
+    QCOMPARE(lines.value(1), k + QStringLiteral(",李四,乙,基本,,民族（a0117）,'=1+2,代码不在代码表中"));
+    QCOMPARE(lines.size(), 6);  // heading, four findings, and the empty text after the last line end
+}
+
+void TestDataCheckWindow::doubleClickShowsTheExpertOnThePageOfTheFinding()
+{
+    Fixture f;
+    QVERIFY(f.opened);
+    addCleanExpert(f.state.db, QStringLiteral("张三"), QStringLiteral("甲"));
+    const qint64 faulty = addCleanExpert(f.state.db, QStringLiteral("李四"), QStringLiteral("乙"));
+    f.state.db.exec(QStringLiteral("update zja08 set a0814 = '' where a0800 = ?"), {faulty});
+    QVERIFY(f.withCheckWindow([&](DataCheckWindow* window) {
+        doubleClick(child<QTableView>(window, "gridFindings"), 0);
+        QVERIFY(!window->isVisible());
+    }));
+    QCOMPARE(f.state.currentExpertKey, faulty);
+    QCOMPARE(f.window->windowTitle(), QStringLiteral("Qarnet-当前专家李四"));
+    QCOMPARE(f.pages()->currentIndex(), 3);
+    auto* grid = f.window->findChild<QTableWidget*>(QStringLiteral("MSFlexGrid2"));
+    QVERIFY(grid);
+    QCOMPARE(grid->rowCount(), 1);  // the expert's one education
+}
+
+void TestDataCheckWindow::aRecordWithoutBasicRowCannotBeOpened()
+{
+    Fixture f;
+    QVERIFY(f.opened);
+    f.state.db.exec(QStringLiteral("insert into zja11 (a1100, a1107) values (777, '199001')"));
+    QVERIFY(f.withCheckWindow([&](DataCheckWindow* window) {
+        auto* grid = child<QTableView>(window, "gridFindings");
+        QCOMPARE(column(grid->model(), 7), QStringList{QStringLiteral("没有对应的基本信息")});
+        doubleClick(grid, 0);
+        QVERIFY(window->isVisible());
+    }));
+    QCOMPARE(f.prompter.shown, QStringList{QStringLiteral("这条记录没有对应的基本信息，不能打开专家")});
+    QCOMPARE(f.state.currentExpertKey, 0);
+}
+
+void TestDataCheckWindow::duplicatesTabOpensTheChosenMember()
+{
+    Fixture f;
+    QVERIFY(f.opened);
+    addCleanExpert(f.state.db, QStringLiteral("王芳"), QStringLiteral("甲"), QString(), QStringLiteral("19700101"));
+    const qint64 second =
+        addCleanExpert(f.state.db, QStringLiteral("王芳"), QStringLiteral("乙"), QString(), QStringLiteral("19700101"));
+    f.pages()->setCurrentIndex(4);
+    QStringList units;
+    QVERIFY(f.withCheckWindow([&](DataCheckWindow* window) {
+        child<QTabWidget>(window, "tabCheck")->setCurrentIndex(DataCheckWindow::kDuplicatesTab);
+        auto* grid = child<QTableWidget>(window, "gridDuplicates");
+        units = column(grid->model(), 5);
+        QVERIFY(child<QLabel>(window, "lblDuplicates")->text().contains(QStringLiteral("不会自动合并")));
+        doubleClick(grid, 1);
+    }));
+    QCOMPARE(units, (QStringList{QStringLiteral("甲"), QStringLiteral("乙")}));
+    QCOMPARE(f.state.currentExpertKey, second);
+    QCOMPARE(f.pages()->currentIndex(), 0);
+}
+
+void TestDataCheckWindow::refusedWhileEditing()
+{
+    Fixture f;
+    QVERIFY(f.opened);
+    f.action("mnuAddnew")->trigger();
+    QVERIFY(!f.withCheckWindow([](DataCheckWindow*) {}));
+    QCOMPARE(f.prompter.shown,
+             QStringList{QStringLiteral("当前信息没有保存，请先进行信息保存或取消此次操作后，进行数据检查")});
+}
+
+QTEST_MAIN(TestDataCheckWindow)
+#include "test_data_check_window.moc"
