@@ -5,11 +5,13 @@ set -euo pipefail
 
 packages=(
     cmake ninja-build g++ pkg-config
-    qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libgl-dev
+    qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libgl-dev qt6-translations-l10n
     libzip-dev libxlsxwriter-dev libsodium-dev
     fonts-noto-cjk
     python3 python3-openpyxl
-    xvfb xauth
+    xvfb xauth x11-utils
+    sqlite3
+    dpkg-dev file lintian
 )
 
 missing=()

@@ -15,7 +15,7 @@ namespace {
 
 QString deliveredDatabase()
 {
-    return QStringLiteral(QARNET_APP_DIR "/data/zjcj.db");
+    return QStringLiteral(QARNET_SHARE_DIR "/zjcj.db");
 }
 
 void insert(Database& db, const ExchangeTable& table, const QVariantList& values)
@@ -67,7 +67,9 @@ bool makeHomeFolder(const QString& home)
 {
     QDir().mkpath(home + QStringLiteral("/data"));
     QFile::remove(home + QStringLiteral("/data/zjcj.db"));
-    return QFile::copy(deliveredDatabase(), home + QStringLiteral("/data/zjcj.db"));
+    if (!QFile::copy(deliveredDatabase(), home + QStringLiteral("/data/zjcj.db")))
+        return false;
+    return QFile::setPermissions(home + QStringLiteral("/data/zjcj.db"), QFile::ReadOwner | QFile::WriteOwner);
 }
 
 void generateExpert(Database& db, int n, const QString& name)

@@ -56,7 +56,7 @@ double median(QList<double> values)
 
 int importChild(const QString& home, const QString& file)
 {
-    AppState state(home);
+    AppState state(home, QStringLiteral(QARNET_SHARE_DIR));
     if (!state.db.open(state.databasePath()))
         return 1;
     QElapsedTimer timer;
@@ -102,7 +102,7 @@ struct Source {
     {
         home = dir.filePath(QStringLiteral("source"));
         makeHomeFolder(home);
-        state = std::make_unique<AppState>(home);
+        state = std::make_unique<AppState>(home, QStringLiteral(QARNET_SHARE_DIR));
         state->db.open(state->databasePath());
         Transaction transaction(state->db);
         fill(state->db);

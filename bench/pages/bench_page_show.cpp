@@ -20,7 +20,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     const int rows = argc > 1 ? std::atoi(argv[1]) : 2000;
     testing::AppFolder folder;
-    AppState state(folder.path());
+    AppState state(folder.path(), folder.sharePath());
     if (!state.db.open(state.databasePath())) {
         std::fprintf(stderr, "cannot open %s\n", qPrintable(state.databasePath()));
         return 1;

@@ -163,7 +163,7 @@ int main(int argc, char** argv)
     const int experts = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 100000;
 
     testing::AppFolder folder;
-    AppState state(folder.path());
+    AppState state(folder.path(), folder.sharePath());
     if (!folder.isValid() || !state.db.open(state.databasePath())) {
         std::fprintf(stderr, "no application folder / database\n");
         return 1;

@@ -1,7 +1,7 @@
 // Renders every page of the main window, with one sample expert, into PNG
 // files, so that layouts can be looked at without a display.
 //
-//   page-screens APP_FOLDER OUTPUT_FOLDER     (run with QT_QPA_PLATFORM=offscreen)
+//   page-screens DATA_FOLDER OUTPUT_FOLDER    (run with QT_QPA_PLATFORM=offscreen)
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
@@ -28,7 +28,7 @@ int main(int argc, char** argv)
     const QStringList args = app.arguments();
     if (args.size() != 3)
         return 2;
-    qarnet::AppState state(args.at(1));
+    qarnet::AppState state(args.at(1), QStringLiteral(QARNET_SHARE_DIR));
     if (!state.db.open(state.databasePath()))
         return 1;
     SilentPrompter prompter;

@@ -32,19 +32,14 @@ public:
     int messages = 0;
 };
 
+// A data folder holding a copy of the delivered database; the template is
+// read from the build's share folder.
 bool copyApplicationFolder(const QString& to)
 {
-    const QDir source(QStringLiteral(QARNET_APP_DIR));
-    for (const QString& sub : {QStringLiteral("data"), QStringLiteral("resource")}) {
-        QDir(to).mkpath(sub);
-        QDirIterator it(source.filePath(sub), QDir::Files);
-        while (it.hasNext()) {
-            const QString file = it.next();
-            if (!QFile::copy(file, QDir(to).filePath(sub + u'/' + QFileInfo(file).fileName())))
-                return false;
-        }
-    }
-    return true;
+    const QString database = QDir(to).filePath(QStringLiteral("data/zjcj.db"));
+    QDir(to).mkpath(QStringLiteral("data"));
+    return QFile::copy(QStringLiteral(QARNET_SHARE_DIR "/zjcj.db"), database)
+        && QFile::setPermissions(database, QFile::ReadOwner | QFile::WriteOwner);
 }
 
 void insert(Database& db, const QString& sql, const QVariantList& values)
@@ -120,8 +115,8 @@ int main(int argc, char** argv)
     for (int size : sizes) {
         QTemporaryDir dir;
         if (!dir.isValid() || !copyApplicationFolder(dir.path()))
-            qFatal("cannot copy the application folder %s", QARNET_APP_DIR);
-        AppState state(dir.path());
+            qFatal("cannot copy the delivered database of %s", QARNET_SHARE_DIR);
+        AppState state(dir.path(), QStringLiteral(QARNET_SHARE_DIR));
         if (!state.db.open(state.databasePath()))
             qFatal("cannot open the database");
         const QString unit = QStringLiteral("省教育厅");

@@ -34,7 +34,7 @@ int main(int argc, char** argv)
             window->setCentralWidget(new QLabel(QStringLiteral("专家信息管理"), window.get()));
     } else {
         const qint64 appReady = clock.nsecsElapsed();
-        state = std::make_unique<qarnet::AppState>(args.value(2));
+        state = std::make_unique<qarnet::AppState>(args.value(2), args.value(3));
         if (!state->db.open(state->databasePath()))
             return 1;
         const qint64 opened = clock.nsecsElapsed();

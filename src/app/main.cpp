@@ -1,8 +1,8 @@
-// The desktop application: the main window over the database of the folder
-// the executable stands in.
+// The desktop application: the main window over the database of the data
+// folder chosen at start-up (see data_folder.h).
 #include <QApplication>
-#include <QMessageBox>
 
+#include "app/data_folder.h"
 #include "maintenance/database_upgrade.h"
 #include "mainwindow/main_window.h"
 #include "store/app_state.h"
@@ -12,14 +12,28 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Qarnet"));
-    qarnet::AppState state(QCoreApplication::applicationDirPath());
+    QApplication::setApplicationVersion(QStringLiteral(QARNET_VERSION));
     qarnet::MessageBoxPrompter prompter(nullptr);
+
+    QStringList arguments = QApplication::arguments().mid(1);
+    QString home;
     QString error;
+    if (!qarnet::takeHomeArgument(arguments, &home, &error)) {
+        prompter.information(error);
+        return 2;
+    }
+    const qarnet::ChosenFolders folders = qarnet::chooseFoldersForThisRun(home);
+    if (!folders.error.isEmpty()) {
+        prompter.information(folders.error);
+        return 1;
+    }
+    qarnet::AppState state(folders.dataFolder, folders.shareFolder);
     if (!state.db.open(state.databasePath(), &error)) {
         prompter.information(error);
         return 1;
     }
     qarnet::tellIfOlderLayout(state.db, prompter);
+
     qarnet::MainWindow window(state, prompter);
     prompter.setParent(&window);
     window.show();

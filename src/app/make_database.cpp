@@ -145,6 +145,8 @@ int main(int argc, char** argv)
         db.close();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("make"));
+    // A template, never a working database: read-only for everyone.
+    QFile::setPermissions(building, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
     QFile::remove(output);
     if (!QFile::rename(building, output))
         fail(QStringLiteral("cannot write %1").arg(output));

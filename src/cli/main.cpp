@@ -1,12 +1,12 @@
 // qarnet-cli: the exchange and sheet commands of the desktop application for
-// offices that merge many files, run on an application folder without a
-// window. Same code, same messages (on standard error); non-zero exit on any
-// failure.
+// offices that merge many files, run on a data folder without a window.
+// Same code, same messages (on standard error); non-zero exit on any failure.
 #include <QCoreApplication>
 #include <QDir>
 #include <QStringList>
 #include <functional>
 
+#include "app/data_folder.h"
 #include "exchange/exchange_import.h"
 #include "exchange/export_commands.h"
 #include "exchange/unit_commands.h"
@@ -27,7 +27,7 @@ constexpr int kFailed = 1;
 constexpr int kUsage = 2;
 
 const char* const kUsageText =
-    "用法：qarnet-cli [--home 应用程序文件夹] 命令\n"
+    "用法：qarnet-cli [--home 数据文件夹] 命令\n"
     "  export --key 编号      导出一位专家的交换文件\n"
     "  export --unit 报送单位  导出一个报送单位全部专家的交换文件\n"
     "  import 文件...          依次导入交换文件（每个文件全部导入或全部不导入）\n"
@@ -35,7 +35,8 @@ const char* const kUsageText =
     "  sheet --unit 报送单位   输出一个报送单位每位专家的专家信息表\n"
     "  check [--unit 报送单位]  检查全部（或一个报送单位）专家的数据，每个问题一行；有问题时返回 1\n"
     "  duplicates [--unit 报送单位]  列出可能是同一人的专家，每位一行；有重复时返回 1\n"
-    "不给 --home 时使用本程序所在的文件夹。";
+    "不给 --home 时，本程序所在的文件夹里有 data/zjcj.db 就用它（便携使用），\n"
+    "否则用用户的数据文件夹（与桌面程序相同，第一次使用时放入随程序提供的数据库）。";
 
 int usage(const QString& problem = QString())
 {
@@ -113,13 +114,13 @@ int runImport(AppState& state, TerminalPrompter& prompter, const QStringList& fi
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("qarnet-cli"));
+    // The same name as the desktop application: both find the same user folder.
+    QCoreApplication::setApplicationName(QStringLiteral("Qarnet"));
     QStringList args = QCoreApplication::arguments().mid(1);
-    QString home = QCoreApplication::applicationDirPath();
-    if (args.size() >= 2 && args.first() == QLatin1String("--home")) {
-        home = args.at(1);
-        args = args.mid(2);
-    }
+    QString home;
+    QString error;
+    if (!qarnet::takeHomeArgument(args, &home, &error))
+        return usage(error);
     if (args.isEmpty())
         return usage();
     const QString command = args.takeFirst();
@@ -128,8 +129,12 @@ int main(int argc, char** argv)
     if (!commands.contains(command))
         return usage(QStringLiteral("不认识的命令：%1").arg(command));
 
-    AppState state(QDir(home).absolutePath());
-    QString error;
+    const qarnet::ChosenFolders folders = qarnet::chooseFoldersForThisRun(home);
+    if (!folders.error.isEmpty()) {
+        printLine(folders.error);
+        return kFailed;
+    }
+    AppState state(folders.dataFolder, folders.shareFolder);
     if (!state.db.open(state.databasePath(), &error)) {
         printLine(error);
         return kFailed;

@@ -17,7 +17,7 @@
 namespace qarnet::testing {
 
 struct ExchangeFolder {
-    ExchangeFolder() : state(folder.path()) { opened = folder.isValid() && state.db.open(state.databasePath()); }
+    ExchangeFolder() : state(folder.path(), folder.sharePath()) { opened = folder.isValid() && state.db.open(state.databasePath()); }
     AppFolder folder;
     AppState state;
     bool opened = false;

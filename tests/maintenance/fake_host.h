@@ -14,7 +14,7 @@ namespace qarnet::testing {
 class FakeHost : public EditorHost {
 public:
     explicit FakeHost(const QString& appDir = QString())
-        : m_state(appDir.isEmpty() ? m_folder.path() : appDir)
+        : m_state(appDir.isEmpty() ? m_folder.path() : appDir, m_folder.sharePath())
     {
         opened = m_state.db.open(m_state.databasePath(), &openError);
     }

@@ -18,7 +18,7 @@ private slots:
     void nextExpertSavedAfterTheInitialisationGetsKeyOne()
     {
         AppFolder folder;
-        AppState state(folder.path());
+        AppState state(folder.path(), folder.sharePath());
         QVERIFY(state.db.open(state.databasePath()));
         ScriptedPrompter prompter;
         MainWindow window(state, prompter);
@@ -61,7 +61,7 @@ private slots:
     {
         OldLayoutFolder folder;
         QVERIFY(folder.isValid());
-        AppState state(folder.path());
+        AppState state(folder.path(), deliveredShareFolder());
         QVERIFY(state.db.open(state.databasePath()));
         ScriptedPrompter prompter;
         MainWindow window(state, prompter);

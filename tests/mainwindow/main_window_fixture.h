@@ -19,7 +19,7 @@ namespace qarnet::testing {
 class MainWindowFixture {
 public:
     explicit MainWindowFixture(const QString& appDir = QString())
-        : state(appDir.isEmpty() ? folder.path() : appDir)
+        : state(appDir.isEmpty() ? folder.path() : appDir, folder.sharePath())
     {
         QString error;
         opened = state.db.open(state.databasePath(), &error);

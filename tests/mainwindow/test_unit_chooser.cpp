@@ -18,7 +18,7 @@ private slots:
     void choosesAUnitByItsKind()
     {
         AppFolder folder;
-        AppState state(folder.path());
+        AppState state(folder.path(), folder.sharePath());
         QVERIFY(state.db.open(state.databasePath()));
         QVERIFY(state.db.exec(QStringLiteral("insert into tbl_tbdw values (?, ?)"),
                               {QString::fromUtf8("高校"), QString::fromUtf8("Veltra学院'分院")}));
@@ -51,7 +51,7 @@ private slots:
     void typedNamesCountAndCancelCloses()
     {
         AppFolder folder;
-        AppState state(folder.path());
+        AppState state(folder.path(), folder.sharePath());
         QVERIFY(state.db.open(state.databasePath()));
         QVERIFY(state.db.exec(QStringLiteral("delete from tbl_tbdw where dwlx = ?"), {QString::fromUtf8("其他")}));
         ScriptedPrompter prompter;

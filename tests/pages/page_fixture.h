@@ -25,7 +25,7 @@ namespace qarnet::testing {
 
 class PageFixture {
 public:
-    PageFixture() : state(folder.path())
+    PageFixture() : state(folder.path(), folder.sharePath())
     {
         opened = state.db.open(state.databasePath());
         if (!opened)

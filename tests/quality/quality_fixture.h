@@ -10,7 +10,7 @@
 namespace qarnet::testing {
 
 struct QualityFolder {
-    QualityFolder() : state(folder.path()) { opened = folder.isValid() && state.db.open(state.databasePath()); }
+    QualityFolder() : state(folder.path(), folder.sharePath()) { opened = folder.isValid() && state.db.open(state.databasePath()); }
     AppFolder folder;
     AppState state;
     bool opened = false;

@@ -34,7 +34,7 @@ const char* const kQueryEntries[10] = {
 };
 
 struct Fixture {
-    Fixture() : state(folder.path())
+    Fixture() : state(folder.path(), folder.sharePath())
     {
         opened = state.db.open(state.databasePath());
         window = std::make_unique<MainWindow>(state, prompter);

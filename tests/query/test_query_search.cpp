@@ -56,7 +56,7 @@ class QuerySearchTest : public QObject {
     Q_OBJECT
 
     struct Fixture {
-        Fixture() : state(folder.path()) { opened = state.db.open(state.databasePath()); }
+        Fixture() : state(folder.path(), folder.sharePath()) { opened = state.db.open(state.databasePath()); }
         AppFolder folder;
         AppState state;
         bool opened = false;

@@ -31,7 +31,7 @@ QString u(const char* text)
 
 class StubHost : public EditorHost {
 public:
-    explicit StubHost(const QString& folder) : m_state(folder) { opened = m_state.db.open(m_state.databasePath()); }
+    StubHost(const QString& folder, const QString& share) : m_state(folder, share) { opened = m_state.db.open(m_state.databasePath()); }
     AppState& state() override { return m_state; }
     Prompter& prompter() override { return prompts; }
     QWidget* hostWindow() override { return nullptr; }
@@ -48,7 +48,7 @@ private:
 };
 
 struct Fixture {
-    Fixture() : host(folder.path()), window(host)
+    Fixture() : host(folder.path(), folder.sharePath()), window(host)
     {
         window.show();
         exposed = QTest::qWaitForWindowExposed(&window);

@@ -32,7 +32,7 @@ using Expected = QMap<QString, QVariant>;  // cell -> text or number; invalid = 
 
 QString templatePath()
 {
-    return QDir(deliveredAppFolder()).filePath(QStringLiteral("resource/输出表格.xlsx"));
+    return QDir(deliveredShareFolder()).filePath(QStringLiteral("resource/输出表格.xlsx"));
 }
 
 }  // namespace
@@ -84,7 +84,7 @@ private:
 void TestExpertSheet::initTestCase()
 {
     QVERIFY(m_folder.isValid());
-    m_state = new AppState(m_folder.path());
+    m_state = new AppState(m_folder.path(), m_folder.sharePath());
     QVERIFY(m_state->db.open(m_state->databasePath()));
 
     m_template = dumpWorkbook(templatePath());
@@ -464,7 +464,7 @@ void TestExpertSheet::templateSavedByAnotherProgram()
     const WorkbookDump before = dumpWorkbook(edited);
     QVERIFY2(before.ok, qPrintable(before.error));
     AppFolder folder;
-    AppState state(folder.path());
+    AppState state(folder.path(), folder.sharePath());
     QVERIFY(state.db.open(state.databasePath()));
     const QString templateFile = state.resourcePath(QStringLiteral("输出表格.xlsx"));
     QVERIFY(QFile::remove(templateFile));
@@ -492,7 +492,7 @@ void TestExpertSheet::templateSavedByAnotherProgram()
 void TestExpertSheet::unitSheetsNamedWithoutBracketsAndReplaced()
 {
     AppFolder folder;
-    AppState state(folder.path());
+    AppState state(folder.path(), folder.sharePath());
     QVERIFY(state.db.open(state.databasePath()));
     const qint64 first = insertRow(state.db, QStringLiteral("zja01"),
                                    {{"A0101", "王五"}, {"A0157", "第一单位"}, {"A01F99", "省科技厅"}});
@@ -516,7 +516,7 @@ void TestExpertSheet::unitSheetsNamedWithoutBracketsAndReplaced()
 void TestExpertSheet::namesAreMadeSafeForFileNames()
 {
     AppFolder folder;
-    AppState state(folder.path());
+    AppState state(folder.path(), folder.sharePath());
     QVERIFY(state.db.open(state.databasePath()));
     const qint64 key = insertRow(state.db, QStringLiteral("zja01"), {{"A0101", "../a\\b:c*?\"<>|"}});
     ScriptedPrompter prompter;
@@ -545,7 +545,7 @@ void TestExpertSheet::missingOrBrokenTemplateWritesNothing()
     QFETCH(QByteArray, templateBytes);
     QFETCH(QString, messageStart);
     AppFolder folder;
-    AppState state(folder.path());
+    AppState state(folder.path(), folder.sharePath());
     QVERIFY(state.db.open(state.databasePath()));
     const qint64 key = insertRow(state.db, QStringLiteral("zja01"), {{"A0101", "赵六"}, {"A0157", "旧单位"}});
     ScriptedPrompter prompter;
@@ -578,7 +578,7 @@ void TestExpertSheet::missingOrBrokenTemplateWritesNothing()
 void TestExpertSheet::unwritableFolderIsReported()
 {
     AppFolder folder;
-    AppState state(folder.path());
+    AppState state(folder.path(), folder.sharePath());
     QVERIFY(state.db.open(state.databasePath()));
     const qint64 key = insertRow(state.db, QStringLiteral("zja01"), {{"A0101", "钱七"}});
     // A file stands where the unit folder should be: it cannot be created or written.
@@ -604,7 +604,7 @@ void TestExpertSheet::unwritableFolderIsReported()
 void TestExpertSheet::unknownExpertWritesNothing()
 {
     AppFolder folder;
-    AppState state(folder.path());
+    AppState state(folder.path(), folder.sharePath());
     QVERIFY(state.db.open(state.databasePath()));
     state.currentExpertName = QStringLiteral("前一位专家");
     ScriptedPrompter prompter;

@@ -60,7 +60,7 @@ void TestSheetCommands::outputCurrentExpert()
     QFETCH(bool, expertCurrent);
     QFETCH(QString, message);
     AppFolder folder;
-    AppState state(folder.path());
+    AppState state(folder.path(), folder.sharePath());
     QVERIFY(state.db.open(state.databasePath()));
     const qint64 key = insertRow(state.db, QStringLiteral("zja01"), {{"A0101", "孙八"}});
     state.currentExpertKey = expertCurrent ? key : 0;

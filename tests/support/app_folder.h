@@ -1,7 +1,7 @@
 #pragma once
-// A fresh copy of the delivered application folder (data/zjcj.db and
-// resource/) in a temporary directory, so that no test touches the build's
-// own database.
+// A fresh data folder holding a copy of the delivered database, and a fresh
+// copy of the share folder (resource/), both in one temporary directory, so
+// that no test touches the build's own files.
 #include <QString>
 #include <QTemporaryDir>
 
@@ -11,7 +11,10 @@ class AppFolder {
 public:
     AppFolder();
     bool isValid() const { return m_valid; }
-    QString path() const { return m_dir.path(); }
+    // The data folder: data/zjcj.db, and whatever the commands write.
+    QString path() const;
+    // The share folder copy: zjcj.db (delivered) and resource/.
+    QString sharePath() const;
     QString databasePath() const;
     QString filePath(const QString& relative) const;
 
@@ -20,7 +23,7 @@ private:
     bool m_valid = false;
 };
 
-// The delivered application folder of the build (QARNET_APP_TEMPLATE).
-QString deliveredAppFolder();
+// The build's share folder (QARNET_TEST_SHARE): read it, never write it.
+QString deliveredShareFolder();
 
 }  // namespace qarnet::testing

@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     new QCoreApplication(*argc, *argv);  // lives for the whole run
     folder = new qarnet::testing::AppFolder;
-    state = new qarnet::AppState(folder->path());
+    state = new qarnet::AppState(folder->path(), folder->sharePath());
     if (!folder->isValid() || !state->db.open(state->databasePath()))
         std::abort();
     QDir().mkpath(folder->filePath(QStringLiteral("in")));
