@@ -78,14 +78,14 @@ void MainWindow::buildMenus()
     item(system, "mnuExit", "退出", [this] { close(); });
 
     QMenu* records = menu(nullptr, "mnuExpInfo", "信息维护");
-    item(records, "mnuAddnew", "新增信息", [this] { addRecord(); })->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
-    item(records, "mnuUpdate", "修改信息", [this] { modifyRecord(); })->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+    item(records, "mnuAddnew", "新增信息", [this] { addCommand(); })->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+    item(records, "mnuUpdate", "修改信息", [this] { modifyCommand(); })->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
     separator(records, "mnuInfo");
-    item(records, "mnuSave", "保存信息", [this] { saveRecord(); })->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    item(records, "mnuSave", "保存信息", [this] { saveCommand(); })->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     separator(records, "mnuSep3");
-    item(records, "mnuDelete", "删除信息", [this] { deleteRecord(); });
+    item(records, "mnuDelete", "删除信息", [this] { deleteCommand(); });
     separator(records, "mnusp2");
-    item(records, "mnuCancelAdd", "取消操作", [this] { cancelEdit(); });
+    item(records, "mnuCancelAdd", "取消操作", [this] { cancelCommand(); });
     separator(records, "mnuSepCheck");
     item(records, "mnuDataCheck", "数据检查", [this] { openDataCheckWindow(*this); });
 

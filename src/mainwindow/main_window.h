@@ -43,12 +43,12 @@ public:
     void lockPage(bool locked);
     PageController* page(int index) const;
 
-    // The record commands (menu and toolbar run the same handlers).
-    void addRecord();
-    void modifyRecord();
-    void saveRecord();
-    void cancelEdit();
-    void deleteRecord();
+    // The five record commands (menu and toolbar run the same handlers).
+    void addCommand();
+    void modifyCommand();
+    void saveCommand();     // validates, then addnewRec or modifyRec
+    void cancelCommand();
+    void deleteCommand();
 
     // The title while an expert is current: "Qarnet-当前专家" + name.
     void setExpertTitle(const QString& name);
@@ -66,6 +66,7 @@ private:
     void loadPage(int page);
     void setEditing(bool editing);
     bool validateShownPage();
+    // The save's insert and update: the page shown writes its inputs.
     bool addnewRec();
     bool modifyRec();
     void deleteExpert();

@@ -4,7 +4,7 @@
 #include "main_window.h"
 #include "store/app_state.h"
 #include "store/expert_tables.h"
-#include "ui/field_access.h"
+#include "ui/input_access.h"
 #include "ui/prompter.h"
 #include "validation/page_validation.h"
 
@@ -17,7 +17,7 @@ const QString kNoExpert = QStringLiteral(
 
 }  // namespace
 
-void MainWindow::addRecord()
+void MainWindow::addCommand()
 {
     if (m_edit.editing) {
         m_prompter.information(QStringLiteral("修改记录操作没有完成,请保存信息后进行信息的添加!!!!"));
@@ -39,7 +39,7 @@ void MainWindow::addRecord()
     clear();
 }
 
-void MainWindow::modifyRecord()
+void MainWindow::modifyCommand()
 {
     if (m_edit.editing) {
         m_prompter.information(QStringLiteral("新增信息操作没有完成,请保存信息后进行信息的修改!!!!"));
@@ -63,18 +63,18 @@ bool MainWindow::validateShownPage()
 {
     PageInputs inputs;
     inputs.page = m_shownPage;
-    inputs.text = [this](const QString& name) { return fieldText(this, name); };
+    inputs.text = [this](const QString& name) { return inputText(this, name); };
     inputs.isAdding = m_edit.isAdding;
     inputs.gridColumn = [this](const QString& grid, int column) { return gridColumnTexts(this, grid, column); };
     const CheckResult result = validateData(inputs);
     if (result.ok)
         return true;
     m_prompter.information(result.message);
-    focusField(this, result.focus);
+    focusInput(this, result.focus);
     return false;
 }
 
-void MainWindow::saveRecord()
+void MainWindow::saveCommand()
 {
     if (!m_edit.editing)
         return;
@@ -113,7 +113,7 @@ bool MainWindow::addnewRec()
     } else if (!page(m_shownPage)->insertRecord()) {
         return false;
     }
-    setExpertTitle(fieldText(this, QStringLiteral("txtA0101")));
+    setExpertTitle(inputText(this, QStringLiteral("txtA0101")));
     return true;
 }
 
@@ -122,7 +122,7 @@ bool MainWindow::modifyRec()
     return page(m_shownPage)->updateRecord();
 }
 
-void MainWindow::cancelEdit()
+void MainWindow::cancelCommand()
 {
     if (!m_prompter.question(QStringLiteral("您要取消这次操作吗？")))
         return;
@@ -133,7 +133,7 @@ void MainWindow::cancelEdit()
     lockPage(true);
 }
 
-void MainWindow::deleteRecord()
+void MainWindow::deleteCommand()
 {
     if (m_state.currentExpertKey == 0) {
         m_prompter.information(QStringLiteral("专家基本信息为空,请通过信息查询选定专家后,进行删除操作！！！"));

@@ -12,7 +12,7 @@
 #include <QVBoxLayout>
 
 #include "ui/code_list.h"
-#include "ui/field_access.h"
+#include "ui/input_access.h"
 #include "ui/record_grid.h"
 
 namespace qarnet::pages {

@@ -16,7 +16,7 @@
 #include "store/app_state.h"
 #include "ui/code_list.h"
 #include "ui/editor_host.h"
-#include "ui/field_access.h"
+#include "ui/input_access.h"
 #include "ui/prompter.h"
 
 namespace qarnet {

@@ -127,9 +127,9 @@ private slots:
         f.tabs()->setCurrentIndex(0);
         QVERIFY(f.trigger(QStringLiteral("mnuUpdate")));
         // Add and Modify are disabled while editing; their handlers still refuse.
-        f.window->addRecord();
+        f.window->addCommand();
         QCOMPARE(f.prompter.last(), QString::fromUtf8("修改记录操作没有完成,请保存信息后进行信息的添加!!!!"));
-        f.window->modifyRecord();
+        f.window->modifyCommand();
         QCOMPARE(f.prompter.last(), QString::fromUtf8("新增信息操作没有完成,请保存信息后进行信息的修改!!!!"));
         QVERIFY(f.trigger(QStringLiteral("mnuDelete")));
         QCOMPARE(f.prompter.last(), QString::fromUtf8("新增或修改的信息没有保存，请保存后进行其它操作！！！"));

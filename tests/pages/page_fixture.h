@@ -19,7 +19,7 @@
 #include "scripted_prompter.h"
 #include "store/app_state.h"
 #include "ui/code_list.h"
-#include "ui/field_access.h"
+#include "ui/input_access.h"
 
 namespace qarnet::testing {
 
@@ -73,7 +73,7 @@ public:
     }
     CodeList* list(const QString& name) const { return find<CodeList>(name); }
 
-    void type(const QString& name, const QString& text) { setFieldText(window.get(), name, text); }
+    void type(const QString& name, const QString& text) { setInputText(window.get(), name, text); }
     void type(const char* name, const QString& text) { type(QLatin1String(name), text); }
     // Chooses an item as the operator does, so the list's click handler runs;
     // a text that is no item is typed instead.
@@ -97,7 +97,7 @@ public:
         else
             type(name, text);
     }
-    QString text(const QString& name) const { return fieldText(window.get(), name); }
+    QString text(const QString& name) const { return inputText(window.get(), name); }
 
     // A mouse click on data row `row` of a grid.
     void clickRow(QTableWidget* table, int row)

@@ -9,12 +9,12 @@ class QWidget;
 
 namespace qarnet {
 
-QString fieldText(const QWidget* root, const QString& objectName);
-void setFieldText(QWidget* root, const QString& objectName, const QString& text);
+QString inputText(const QWidget* root, const QString& objectName);
+void setInputText(QWidget* root, const QString& objectName, const QString& text);
 // The texts of one column of a grid's data rows, by the grid's objectName.
 QStringList gridColumnTexts(const QWidget* root, const QString& grid, int column);
 // Gives the focus to the input named, showing its page first if needed.
-void focusField(QWidget* root, const QString& objectName);
+void focusInput(QWidget* root, const QString& objectName);
 
 // Pixels for a width in twips at the widget's logical dpi (1440 twips an inch).
 int twipsToPixels(int twips, const QWidget* widget = nullptr);

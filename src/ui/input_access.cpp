@@ -1,4 +1,4 @@
-#include "field_access.h"
+#include "input_access.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -20,7 +20,7 @@ QWidget* findField(const QWidget* root, const QString& objectName)
 }
 }  // namespace
 
-QString fieldText(const QWidget* root, const QString& objectName)
+QString inputText(const QWidget* root, const QString& objectName)
 {
     QWidget* widget = findField(root, objectName);
     if (auto* edit = qobject_cast<QLineEdit*>(widget))
@@ -36,7 +36,7 @@ QString fieldText(const QWidget* root, const QString& objectName)
     return QString();
 }
 
-void setFieldText(QWidget* root, const QString& objectName, const QString& text)
+void setInputText(QWidget* root, const QString& objectName, const QString& text)
 {
     QWidget* widget = findField(root, objectName);
     if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
@@ -68,7 +68,7 @@ QStringList gridColumnTexts(const QWidget* root, const QString& grid, int column
     return texts;
 }
 
-void focusField(QWidget* root, const QString& objectName)
+void focusInput(QWidget* root, const QString& objectName)
 {
     if (QWidget* widget = findField(root, objectName))
         widget->setFocus(Qt::OtherFocusReason);
