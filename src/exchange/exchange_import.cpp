@@ -11,11 +11,13 @@
 #include <memory>
 #include <optional>
 
+#include "bounded_xml_input.h"
 #include "exchange_tables.h"
 #include "expert_rows.h"
 #include "import_layout.h"
 #include "import_statements.h"
 #include "import_summary.h"
+#include "photo_file.h"
 #include "progress_sink.h"
 #include "store/app_state.h"
 #include "store/file_names.h"
@@ -104,6 +106,7 @@ private:
     QString m_folder;
     ProgressSink* m_progress;
     QFile m_file;
+    BoundedXmlInput m_input{&m_file};  // what the reader reads: the file within the limits
     QXmlStreamReader m_xml;
     qint64 m_workingKey = 0;
     QString m_expertName;
@@ -132,6 +135,11 @@ void Importer::refuse(const Place& place, const QString& reason) const
 
 void Importer::refuseXml() const
 {
+    if (m_input.refused())
+        throw Refusal{QStringLiteral("文件 %1 没有导入，数据库没有任何改动。\n第 %2 行：%3")
+                          .arg(QDir::toNativeSeparators(m_path))
+                          .arg(m_input.refusalLine())
+                          .arg(m_input.refusal())};
     refuse(Place{m_xml.lineNumber(), {}, 0, {}},
            QStringLiteral("不是格式正确的 XML 文件（%1）").arg(m_xml.errorString()));
 }
@@ -196,7 +204,7 @@ ImportOutcome Importer::run()
     }
     // A file that is refused or stopped changes nothing, the current expert included.
     const qint64 currentBefore = m_state.currentExpertKey;
-    m_xml.setDevice(&m_file);
+    m_xml.setDevice(&m_input);
     m_xml.setNamespaceProcessing(false);
     if (m_progress)
         m_progress->begin(QStringLiteral("正在导入专家信息……"), m_file.size());
@@ -254,11 +262,13 @@ ImportOutcome Importer::run()
         m_outcome.message = refusal.message;
         m_outcome.missingPictures.clear();
         m_outcome.summary = ImportSummary();
+        m_outcome.refusedPictures.clear();
     } catch (const Cancelled&) {
         m_outcome.cancelled = true;
         m_outcome.message = QStringLiteral("导入已取消，数据库没有任何改动。");
         m_outcome.missingPictures.clear();
         m_outcome.summary = ImportSummary();
+        m_outcome.refusedPictures.clear();
     }
     m_statements.clear();
     if (!m_outcome.ok)
@@ -408,13 +418,14 @@ void Importer::storeRecord(ImportLayout& layout, int record, qint64 line, const 
                 refuse(Place{field.line, table.name, record, layout.column(field.column)},
                        QStringLiteral("照片文件名“%1”不是单纯的文件名；照片只从交换文件所在的文件夹读取")
                            .arg(elided(field.value)));
-            const QString picturePath = QDir(m_folder).filePath(field.value + QStringLiteral(".jpg"));
-            QFile picture(picturePath);
-            if (!QFileInfo(picturePath).isFile() || !picture.open(QIODevice::ReadOnly)) {
-                m_outcome.missingPictures << QStringLiteral("%1（%2.jpg）").arg(elided(m_expertName), elided(field.value));
-                continue;
-            }
-            assign(field.column, picture.readAll());
+            PhotoFile photo = readPhotoFile(QDir(m_folder).filePath(field.value + QStringLiteral(".jpg")));
+            const QString named = QStringLiteral("%1（%2.jpg）").arg(elided(m_expertName), elided(field.value));
+            if (photo.status == PhotoFile::Missing)
+                m_outcome.missingPictures << named;
+            else if (photo.status == PhotoFile::Refused)
+                m_outcome.refusedPictures << named + QStringLiteral("：") + photo.reason;
+            else
+                assign(field.column, std::move(photo.bytes));
             continue;
         }
         if (field.value.isEmpty())
@@ -532,6 +543,17 @@ QString missingPicturesMessage(const QStringList& missing)
     return message;
 }
 
+QString refusedPicturesMessage(const QStringList& refused)
+{
+    constexpr qsizetype kListed = 20;
+    QString message = QStringLiteral("以下专家的照片文件没有读取，照片没有导入（照片须是不超过 %1 MB 的普通文件）：\n%2")
+                          .arg(kMostPhotoBytes / (1024 * 1024))
+                          .arg(refused.mid(0, kListed).join(QLatin1Char('\n')));
+    if (refused.size() > kListed)
+        message += QStringLiteral("\n……等，共 %1 位专家").arg(refused.size());
+    return message;
+}
+
 bool importFile(AppState& state, Prompter& prompter, const QString& path, ProgressSink* progress)
 {
     if (path.isEmpty())
@@ -544,6 +566,8 @@ bool importFile(AppState& state, Prompter& prompter, const QString& path, Progre
     prompter.information(QStringLiteral("数据成功导入数据库\n") + outcome.summary.text());
     if (!outcome.missingPictures.isEmpty())
         prompter.information(missingPicturesMessage(outcome.missingPictures));
+    if (!outcome.refusedPictures.isEmpty())
+        prompter.information(refusedPicturesMessage(outcome.refusedPictures));
     return true;
 }
 

@@ -22,6 +22,7 @@ struct ImportOutcome {
     int experts = 0;              // `info` elements read
     QStringList missingPictures;  // "name（file.jpg）" of photos whose file was not there
     ImportSummary summary;        // rows added and updated, when ok
+    QStringList refusedPictures;  // "name（file.jpg）：reason" of picture files not read (a link, too large, ...)
 };
 
 // importFile without messages. An imported file leaves no expert current; a
@@ -31,6 +32,9 @@ ImportOutcome importExchangeFile(AppState& state, const QString& path, ProgressS
 // The message listing experts whose picture file was missing (the first
 // twenty, and how many there were in all).
 QString missingPicturesMessage(const QStringList& missing);
+
+// The message listing experts whose picture file was refused, with the reasons.
+QString refusedPicturesMessage(const QStringList& refused);
 
 // importFile: imports `path` and shows the outcome ("数据成功导入数据库"
 // followed by what was added and updated, or the refusal). An empty path does nothing. True when the file was imported.
