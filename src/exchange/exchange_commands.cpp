@@ -6,7 +6,7 @@
 #include "store/app_state.h"
 #include "ui/editor_host.h"
 #include "ui/prompter.h"
-#include "unit_dialog.h"
+#include "submitting_unit_chooser.h"
 
 namespace qarnet {
 
@@ -26,7 +26,7 @@ void exportCurrentExpertCommand(EditorHost& host)
 void exportByUnitCommand(EditorHost& host)
 {
     // No save-first check here: the unit's stored rows are exported.
-    UnitDialog dialog(host.state(), host.prompter(), UnitJob::Export, host.hostWindow());
+    SubmittingUnitChooser dialog(host.state(), host.prompter(), UnitJob::Export, host.hostWindow());
     dialog.exec();
 }
 
@@ -36,7 +36,7 @@ void outputByUnitCommand(EditorHost& host)
         host.prompter().information(QString::fromUtf8(kSaveFirst));
         return;
     }
-    UnitDialog dialog(host.state(), host.prompter(), UnitJob::Sheets, host.hostWindow());
+    SubmittingUnitChooser dialog(host.state(), host.prompter(), UnitJob::Sheets, host.hostWindow());
     dialog.exec();
 }
 

@@ -21,7 +21,7 @@
 #include "ui/edit_state.h"
 #include "ui/prompter.h"
 #include "ui/typing_limit.h"
-#include "unit_chooser.h"
+#include "filling_unit_chooser.h"
 
 namespace qarnet {
 
@@ -102,7 +102,7 @@ void BasicPage::buildWidgets()
     m_selectUnit = new QPushButton(QStringLiteral("选择"), m_widget);
     m_selectUnit->setObjectName(QStringLiteral("cmdSelect"));
     m_selectUnit->setAutoDefault(false);
-    connect(m_selectUnit, &QPushButton::clicked, this, &BasicPage::openUnitChooser);
+    connect(m_selectUnit, &QPushButton::clicked, this, &BasicPage::openFillingUnitChooser);
 
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(6);
@@ -436,9 +436,9 @@ void BasicPage::importPhoto()
     m_photo->setPixmap(QPixmap::fromImage(image));
 }
 
-void BasicPage::openUnitChooser()
+void BasicPage::openFillingUnitChooser()
 {
-    UnitChooser chooser(m_state, m_prompter, m_widget->window());
+    FillingUnitChooser chooser(m_state, m_prompter, m_widget->window());
     if (chooser.exec() == QDialog::Accepted) {
         setWholeText(m_texts.value(QStringLiteral("txtA01F15")), chooser.chosenUnit());
         setWholeText(m_texts.value(QStringLiteral("txtA01F99")), chooser.chosenUnit());

@@ -55,7 +55,7 @@ private:
     void showPhotoFile(const QString& path);
     QString tempPhotoPath() const;
     bool storePhoto(bool addOnly);
-    void openUnitChooser();
+    void openFillingUnitChooser();
 
     AppState& m_state;
     EditState& m_edit;

@@ -16,7 +16,7 @@
 #include "exchange/exchange_commands.h"
 #include "maintenance/maintenance_commands.h"
 #include "pages/page_catalogue.h"
-#include "pages/sub_record_pages.h"
+#include "pages/create_sub_record_pages.h"
 #include "quality/quality_commands.h"
 #include "query/query_commands.h"
 #include "sheet/sheet_commands.h"

@@ -13,7 +13,7 @@
 #include "sub_record_table.h"
 #include "store/app_state.h"
 #include "store/text_helpers.h"
-#include "sub_record_pages.h"
+#include "create_sub_record_pages.h"
 #include "ui/code_list.h"
 #include "ui/edit_state.h"
 #include "ui/prompter.h"

@@ -6,7 +6,7 @@
 
 #include "page_form.h"
 #include "page_statements.h"
-#include "sub_record_pages.h"
+#include "create_sub_record_pages.h"
 #include "sub_record_table.h"
 #include "page_description.h"
 #include "ui/page_controller.h"

@@ -1,5 +1,6 @@
 #pragma once
-// Pages 1 to 14 of the main window: one engine over fourteen descriptions.
+// Pages 1 to 14 of the main window, made for it: one engine (SubRecordPage)
+// over fourteen descriptions.
 #include <memory>
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "unit_dialog.h"
+#include "submitting_unit_chooser.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -15,7 +15,7 @@
 
 namespace qarnet {
 
-UnitDialog::UnitDialog(AppState& state, Prompter& prompter, UnitJob job, QWidget* parent)
+SubmittingUnitChooser::SubmittingUnitChooser(AppState& state, Prompter& prompter, UnitJob job, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
                           | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
       m_state(state), m_prompter(prompter), m_job(job)
@@ -61,11 +61,11 @@ UnitDialog::UnitDialog(AppState& state, Prompter& prompter, UnitJob job, QWidget
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    connect(ok, &QPushButton::clicked, this, &UnitDialog::onOk);
+    connect(ok, &QPushButton::clicked, this, &SubmittingUnitChooser::onOk);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void UnitDialog::onOk()
+void SubmittingUnitChooser::onOk()
 {
     const QString unit = m_units->currentText();
     if (unit.isEmpty()) {

@@ -1,4 +1,4 @@
-#include "sub_record_pages.h"
+#include "create_sub_record_pages.h"
 
 #include "page_description.h"
 #include "sub_record_page.h"

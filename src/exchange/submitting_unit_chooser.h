@@ -1,5 +1,5 @@
 #pragma once
-// Dialog "报送单位选择": chooses a submitting unit and then exports its experts
+// Dialog "报送单位选择": chooses a submitting unit among the experts' stored ones and then exports its experts
 // into one exchange file or writes each one's expert sheet.
 #include <QDialog>
 
@@ -16,10 +16,10 @@ enum class UnitJob {
     Sheets,  // an expert sheet each
 };
 
-class UnitDialog : public QDialog {
+class SubmittingUnitChooser : public QDialog {
     Q_OBJECT
 public:
-    UnitDialog(AppState& state, Prompter& prompter, UnitJob job, QWidget* parent = nullptr);
+    SubmittingUnitChooser(AppState& state, Prompter& prompter, UnitJob job, QWidget* parent = nullptr);
 
 private:
     void onOk();

@@ -1,5 +1,6 @@
 #pragma once
-// frmTbdw: chooses the filling unit by its kind.
+// frmTbdw "填报单位选择": page 0's filling unit, chosen from the delivered
+// list of units by their kind.
 #include <QDialog>
 
 namespace qarnet {
@@ -8,10 +9,10 @@ struct AppState;
 class CodeList;
 class Prompter;
 
-class UnitChooser : public QDialog {
+class FillingUnitChooser : public QDialog {
     Q_OBJECT
 public:
-    UnitChooser(AppState& state, Prompter& prompter, QWidget* parent = nullptr);
+    FillingUnitChooser(AppState& state, Prompter& prompter, QWidget* parent = nullptr);
     // The unit chosen or typed, once accepted.
     QString chosenUnit() const { return m_chosen; }
 

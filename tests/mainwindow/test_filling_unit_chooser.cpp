@@ -3,7 +3,7 @@
 #include <QTest>
 
 #include "app_folder.h"
-#include "mainwindow/unit_chooser.h"
+#include "mainwindow/filling_unit_chooser.h"
 #include "scripted_prompter.h"
 #include "store/app_state.h"
 #include "ui/code_list.h"
@@ -12,7 +12,7 @@ using namespace qarnet;
 using qarnet::testing::AppFolder;
 using qarnet::testing::ScriptedPrompter;
 
-class UnitChooserTest : public QObject {
+class FillingUnitChooserTest : public QObject {
     Q_OBJECT
 private slots:
     void choosesAUnitByItsKind()
@@ -23,7 +23,7 @@ private slots:
         QVERIFY(state.db.exec(QStringLiteral("insert into tbl_tbdw values (?, ?)"),
                               {QString::fromUtf8("高校"), QString::fromUtf8("Veltra学院'分院")}));
         ScriptedPrompter prompter;
-        UnitChooser chooser(state, prompter);
+        FillingUnitChooser chooser(state, prompter);
         QCOMPARE(chooser.windowTitle(), QString::fromUtf8("填报单位选择"));
         auto* kinds = chooser.findChild<CodeList*>(QStringLiteral("comDwlx"));
         auto* units = chooser.findChild<CodeList*>(QStringLiteral("comTbdw"));
@@ -55,7 +55,7 @@ private slots:
         QVERIFY(state.db.open(state.databasePath()));
         QVERIFY(state.db.exec(QStringLiteral("delete from tbl_tbdw where dwlx = ?"), {QString::fromUtf8("其他")}));
         ScriptedPrompter prompter;
-        UnitChooser chooser(state, prompter);
+        FillingUnitChooser chooser(state, prompter);
         auto* kinds = chooser.findChild<CodeList*>(QStringLiteral("comDwlx"));
         auto* units = chooser.findChild<CodeList*>(QStringLiteral("comTbdw"));
         const int other = kinds->findText(QString::fromUtf8("其他"));
@@ -67,12 +67,12 @@ private slots:
         QVERIFY(!chooser.isVisible());
         QCOMPARE(chooser.result(), int(QDialog::Rejected));
 
-        UnitChooser typed(state, prompter);
+        FillingUnitChooser typed(state, prompter);
         typed.findChild<CodeList*>(QStringLiteral("comTbdw"))->setShownText(QString::fromUtf8("自填单位"));
         typed.findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
         QCOMPARE(typed.chosenUnit(), QString::fromUtf8("自填单位"));
     }
 };
 
-QTEST_MAIN(UnitChooserTest)
-#include "test_unit_chooser.moc"
+QTEST_MAIN(FillingUnitChooserTest)
+#include "test_filling_unit_chooser.moc"

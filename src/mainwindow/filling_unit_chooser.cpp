@@ -1,4 +1,4 @@
-#include "unit_chooser.h"
+#include "filling_unit_chooser.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -12,7 +12,7 @@
 
 namespace qarnet {
 
-UnitChooser::UnitChooser(AppState& state, Prompter& prompter, QWidget* parent)
+FillingUnitChooser::FillingUnitChooser(AppState& state, Prompter& prompter, QWidget* parent)
     : QDialog(parent), m_state(state), m_prompter(prompter)
 {
     setObjectName(QStringLiteral("frmTbdw"));
@@ -42,12 +42,12 @@ UnitChooser::UnitChooser(AppState& state, Prompter& prompter, QWidget* parent)
     layout->addLayout(form);
     layout->addLayout(buttons);
 
-    connect(m_kinds, &QComboBox::activated, this, &UnitChooser::onKindChosen);
-    connect(ok, &QPushButton::clicked, this, &UnitChooser::onOk);
+    connect(m_kinds, &QComboBox::activated, this, &FillingUnitChooser::onKindChosen);
+    connect(ok, &QPushButton::clicked, this, &FillingUnitChooser::onOk);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void UnitChooser::onKindChosen()
+void FillingUnitChooser::onKindChosen()
 {
     const QString kind = m_kinds->currentText();
     if (kind.isEmpty())
@@ -60,7 +60,7 @@ void UnitChooser::onKindChosen()
     m_units->setItems(names);
 }
 
-void UnitChooser::onOk()
+void FillingUnitChooser::onOk()
 {
     const QString unit = m_units->currentText();
     if (unit.isEmpty()) {
