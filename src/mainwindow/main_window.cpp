@@ -14,6 +14,7 @@
 
 #include "basic_page.h"
 #include "exchange/exchange_commands.h"
+#include "maintenance/data_folder_command.h"
 #include "maintenance/maintenance_commands.h"
 #include "pages/page_catalogue.h"
 #include "pages/create_sub_record_pages.h"
@@ -23,6 +24,7 @@
 #include "store/app_state.h"
 #include "toolbar_icons.h"
 #include "ui/prompter.h"
+#include "ui/window_fit.h"
 
 namespace qarnet {
 
@@ -34,7 +36,7 @@ MainWindow::MainWindow(AppState& state, Prompter& prompter, QWidget* parent)
     buildMenus();
     buildToolbar();
     buildPages();
-    resize(1280, 720);
+    fitToScreen(this, QSize(1280, 720));
 
     // Start-up: no expert, page 0 shown, locked, loaded empty; idle.
     m_state.currentExpertKey = 0;
@@ -75,6 +77,7 @@ void MainWindow::buildMenus()
     item(system, "mnuModiPass", "修改密码", [this] { openPasswordDialog(*this); });
     item(system, "mnuInit", "系统初始化", [this] { initialiseSystem(*this); });
     item(system, "munUpdatabase", "数据库升级", [this] { upgradeDatabase(*this); });
+    item(system, "mnuDataFolder", "数据文件夹", [this] { showDataFolder(*this); });
     item(system, "mnuExit", "退出", [this] { close(); });
 
     QMenu* records = menu(nullptr, "mnuExpInfo", "信息维护");

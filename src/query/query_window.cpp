@@ -18,6 +18,7 @@
 #include "ui/editor_host.h"
 #include "ui/input_access.h"
 #include "ui/prompter.h"
+#include "ui/window_fit.h"
 
 namespace qarnet {
 
@@ -87,7 +88,7 @@ QueryWindow::QueryWindow(EditorHost& host, QWidget* parent) : QDialog(parent), m
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(conditions);
     layout->addWidget(results, 1);
-    resize(920, 680);
+    fitToScreen(this, QSize(920, 680));
 
     connect(m_tabs, &QTabWidget::currentChanged, this, &QueryWindow::prepareTab);
     connect(query, &QPushButton::clicked, this, &QueryWindow::runQuery);

@@ -5,6 +5,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "user_settings.h"
+
 namespace qarnet {
 
 namespace {
@@ -36,7 +38,10 @@ bool MessageBoxPrompter::question(const QString& text)
 
 QString MessageBoxPrompter::openFile(const QString& caption, const QString& filter)
 {
-    return QFileDialog::getOpenFileName(dialogParent(m_parent), caption, QString(), filter);
+    const QString chosen =
+        QFileDialog::getOpenFileName(dialogParent(m_parent), caption, rememberedFolder(caption, filter), filter);
+    rememberFolderOf(caption, filter, chosen);
+    return chosen;
 }
 
 }  // namespace qarnet

@@ -1,0 +1,114 @@
+// The main window and the query window on a small screen (the screen is set
+// by the platform's configuration and QT_SCALE_FACTOR, see CMakeLists.txt):
+// their frames lie within the available area, no box is squeezed below the
+// size it needs, and every input of the basic page can be scrolled to.
+#include <QLabel>
+#include <QLineEdit>
+#include <QScreen>
+#include <QScrollArea>
+#include <QTabWidget>
+#include <QTest>
+
+#include "app_folder.h"
+#include "mainwindow/main_window.h"
+#include "query/query_window.h"
+#include "scripted_prompter.h"
+#include "store/app_state.h"
+
+using namespace qarnet;
+using namespace qarnet::testing;
+
+namespace {
+
+QString describe(const QRect& r)
+{
+    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+}  // namespace
+
+class TestWindowFit : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void mainWindowLiesWithinTheScreen();
+    void everyInputOfTheBasicPageCanBeReached();
+    void queryWindowLiesWithinTheScreen();
+
+private:
+    QRect screenArea() const { return QGuiApplication::primaryScreen()->availableGeometry(); }
+    AppFolder* m_folder = nullptr;
+    AppState* m_state = nullptr;
+    ScriptedPrompter m_prompter;
+    MainWindow* m_window = nullptr;
+};
+
+void TestWindowFit::init()
+{
+    m_folder = new AppFolder;
+    QVERIFY(m_folder->isValid());
+    m_state = new AppState(m_folder->path(), m_folder->sharePath());
+    QVERIFY(m_state->db.open(m_state->databasePath()));
+    m_window = new MainWindow(*m_state, m_prompter);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+}
+
+void TestWindowFit::cleanup()
+{
+    delete m_window;
+    delete m_state;
+    delete m_folder;
+}
+
+void TestWindowFit::mainWindowLiesWithinTheScreen()
+{
+    const QRect frame = m_window->frameGeometry();
+    QVERIFY2(screenArea().contains(frame),
+             qPrintable(describe(frame) + QStringLiteral(" not within ") + describe(screenArea())));
+    QVERIFY(m_window->width() >= m_window->minimumSizeHint().width());
+    QVERIFY(m_window->height() >= m_window->minimumSizeHint().height());
+}
+
+void TestWindowFit::everyInputOfTheBasicPageCanBeReached()
+{
+    auto* tabs = m_window->findChild<QTabWidget*>(QStringLiteral("SSTab1"));
+    QVERIFY(tabs);
+    auto* scroll = qobject_cast<QScrollArea*>(tabs->widget(0));
+    QVERIFY(scroll);
+    QWidget* page = scroll->widget();
+    QList<QWidget*> inputs;
+    for (QWidget* child : page->findChildren<QWidget*>()) {
+        if (child->objectName().isEmpty() || !child->isVisibleTo(page))
+            continue;
+        inputs << child;
+    }
+    QVERIFY(inputs.size() > 40);
+    for (QWidget* input : inputs) {
+        // Laid out at the size it needs: nothing is cut inside its box.
+        QVERIFY2(input->width() >= qMin(input->minimumSizeHint().width(), input->maximumWidth()),
+                 qPrintable(input->objectName()));
+        const QPoint centre = input->mapTo(page, input->rect().center());
+        scroll->ensureVisible(centre.x(), centre.y(), input->width() / 2 + 1, input->height() / 2 + 1);
+        const QRect shown(input->mapTo(scroll->viewport(), QPoint(0, 0)), input->size());
+        QVERIFY2(scroll->viewport()->rect().contains(shown),
+                 qPrintable(input->objectName() + QLatin1Char(' ') + describe(shown) + QStringLiteral(" outside ")
+                            + describe(scroll->viewport()->rect())));
+    }
+}
+
+void TestWindowFit::queryWindowLiesWithinTheScreen()
+{
+    QueryWindow query(*m_window, m_window);
+    query.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&query));
+    const QRect frame = query.frameGeometry();
+    QVERIFY2(screenArea().contains(frame),
+             qPrintable(describe(frame) + QStringLiteral(" not within ") + describe(screenArea())));
+    QVERIFY(query.width() >= query.minimumSizeHint().width());
+    QVERIFY(query.height() >= query.minimumSizeHint().height());
+}
+
+QTEST_MAIN(TestWindowFit)
+#include "test_window_fit.moc"
