@@ -50,7 +50,7 @@ qint64 insertBasic(Database& db, int n, const QString& name)
             basic << QStringLiteral("%1").arg(column.right(2));
     }
     db.exec(QStringLiteral("insert into zja01 (%1) values (%2)").arg(columns.join(u','), marks.join(u',')), basic);
-    return db.scalar(QStringLiteral("select last_insert_rowid()")).toLongLong();
+    return db.scalar(QStringLiteral("select last_insert_rowid()")).value().toLongLong();
 }
 
 QByteArray photoOf(int n)

@@ -108,7 +108,7 @@ struct Source {
         fill(state->db);
         transaction.commit();
     }
-    ExportResult exportUnit() { return writeExport(*state, expertKeysOfUnit(state->db, kUnit), kUnit); }
+    ExportResult exportUnit() { return writeExport(*state, expertKeysOfUnit(state->db, kUnit).value(), kUnit); }
 };
 
 qint64 timedExport(Source& source, ExportResult* result)

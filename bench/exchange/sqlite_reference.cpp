@@ -70,7 +70,7 @@ void writeLoadScript(Database& db, const QString& scriptPath)
     file.write("BEGIN;\n");
     for (const ExchangeTable& table : exchangeTables()) {
         const QStringList columns = table.reading == ImportReading::Basic ? table.columns.mid(1) : table.columns;
-        QSqlQuery query = db.select(QStringLiteral("select %1 from %2").arg(columns.join(u','), table.dbTable));
+        QSqlQuery query = db.select(QStringLiteral("select %1 from %2").arg(columns.join(u','), table.dbTable)).value();
         const QByteArray head =
             QStringLiteral("insert into %1 (%2) values (").arg(table.dbTable, columns.join(u',')).toUtf8();
         while (query.next()) {

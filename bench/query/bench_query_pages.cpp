@@ -196,7 +196,7 @@ int main(int argc, char** argv)
                 "window", "ratio");
     for (const Case& c : cases) {
         const ExpertQuery query = buildExpertQuery(c.tab, c.boxes, 2026).query;
-        const qint64 total = state.db.scalar(query.countSql(), query.values).toLongLong();
+        const qint64 total = state.db.scalar(query.countSql(), query.values).value().toLongLong();
         const int pages = pageCountOf(total, QueryWindow::kPageSize);
         if (qEnvironmentVariableIsSet("QARNET_BENCH_KEEP"))
             std::printf("%s\n%s\n", qPrintable(pageStatements(query, total, 1).join(QLatin1Char('\n'))),

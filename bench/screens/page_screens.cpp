@@ -36,7 +36,7 @@ int main(int argc, char** argv)
     window.resize(1366, 740);
     window.show();
     QDir().mkpath(args.at(2));
-    const QVariant key = state.db.scalar(QStringLiteral("select min(a0100) from zja01"));
+    const QVariant key = state.db.scalar(QStringLiteral("select min(a0100) from zja01")).value();
     if (key.isValid() && !key.isNull())
         window.openExpert(key.toLongLong());
     auto* tabs = window.findChild<QTabWidget*>(QStringLiteral("SSTab1"));

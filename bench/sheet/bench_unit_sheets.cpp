@@ -57,7 +57,7 @@ qint64 addExpert(Database& db, int n, const QString& unit)
                           "(?, '北京大学', ?, '20240315', '11010119800101123X', '1', '19800101', '110000', "
                           "'朝阳区', '01', '01', '是', '200509', '清华大学', '量子计算', '篮球')"),
            {QStringLiteral("专家%1").arg(n), unit});
-    const qint64 key = db.scalar(QStringLiteral("select last_insert_rowid()")).toLongLong();
+    const qint64 key = db.scalar(QStringLiteral("select last_insert_rowid()")).value().toLongLong();
     for (int i = 0; i < 4; ++i) {
         insert(db, QStringLiteral("insert into zja08 (a0800, a0801, a0804, a0807, a0814, a0837, a08f01) values "
                                   "(?, '10', '198009', '198407', '北京大学物理系', '1', ?)"),

@@ -353,6 +353,8 @@ ImportLayout& Importer::layoutOf(const ExchangeTable& table)
     auto found = m_layouts.find(&table);
     if (found == m_layouts.end())
         found = m_layouts.emplace(&table, std::make_unique<ImportLayout>(m_state.db, table)).first;
+    if (!found->second->readFailure().isEmpty())
+        refuse(Place{}, QStringLiteral("无法读取数据表 %1 的列：%2").arg(table.dbTable, found->second->readFailure()));
     return *found->second;
 }
 

@@ -62,7 +62,12 @@ bool exportExperts(AppState& state, Prompter& prompter, const QList<qint64>& key
 
 bool exportExpert(AppState& state, Prompter& prompter, qint64 key)
 {
-    QSqlQuery query = state.db.select(QStringLiteral("select a0101 from zja01 where a0100 = ?"), {key});
+    std::optional<QSqlQuery> found = state.db.select(QStringLiteral("select a0101 from zja01 where a0100 = ?"), {key});
+    if (!found) {
+        prompter.information(state.db.readFailure());
+        return false;
+    }
+    QSqlQuery& query = *found;
     if (!query.next()) {
         prompter.information(QStringLiteral("没有编号为 %1 的专家").arg(key));
         return false;

@@ -21,8 +21,12 @@ bool hasTextAffinity(const QString& declaredType)
 
 ImportLayout::ImportLayout(Database& db, const ExchangeTable& table) : m_table(&table)
 {
-    QSqlQuery info = db.select(QStringLiteral("select name, type from pragma_table_info(?)"), {table.dbTable});
-    while (info.next()) {
+    std::optional<QSqlQuery> found = db.select(QStringLiteral("select name, type from pragma_table_info(?)"),
+                                               {table.dbTable});
+    if (!found)
+        m_readFailure = db.lastError();
+    while (found && found->next()) {
+        const QSqlQuery& info = *found;
         const QString name = info.value(0).toString();
         m_byLowerName.insert(name.toLower(), int(m_columns.size()));
         m_columns << name;

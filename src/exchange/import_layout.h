@@ -16,6 +16,8 @@ struct ExchangeTable;
 class ImportLayout {
 public:
     ImportLayout(Database& db, const ExchangeTable& table);
+    // Why the table's columns could not be read, or the empty text.
+    const QString& readFailure() const { return m_readFailure; }
 
     const ExchangeTable& table() const { return *m_table; }
     const QStringList& columns() const { return m_columns; }
@@ -44,6 +46,7 @@ private:
     QList<int> m_exchangeColumn;  // per exchange field position: its column here, or -1
     int m_keyColumn = -1;
     int m_counter = -1;
+    QString m_readFailure;
 };
 
 }  // namespace qarnet

@@ -31,13 +31,13 @@ SubmittingUnitChooser::SubmittingUnitChooser(AppState& state, Prompter& prompter
     m_units->setEditable(true);
     m_units->setInsertPolicy(QComboBox::NoInsert);
     m_units->setMinimumContentsLength(24);
-    if (m_state.db.ensureOpen()) {
-        QSqlQuery query = m_state.db.select(QStringLiteral("select distinct a01f99 from zja01"));
-        while (query.next()) {
-            const QString unit = query.value(0).toString();
-            if (!unit.isEmpty())
-                m_units->addItem(unit);
-        }
+    std::optional<QSqlQuery> query = m_state.db.select(QStringLiteral("select distinct a01f99 from zja01"));
+    if (!query)
+        m_prompter.information(m_state.db.readFailure());
+    while (query && query->next()) {
+        const QString unit = query->value(0).toString();
+        if (!unit.isEmpty())
+            m_units->addItem(unit);
     }
     m_units->setCurrentIndex(-1);  // nothing preselected
     m_units->setEditText(QString());

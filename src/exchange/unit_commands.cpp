@@ -15,18 +15,25 @@ namespace {
 const char* const kNoExperts = "您选择的选择报送单位没有专家";
 }
 
-QList<qint64> expertKeysOfUnit(Database& db, const QString& unit)
+std::optional<QList<qint64>> expertKeysOfUnit(Database& db, const QString& unit)
 {
+    std::optional<QSqlQuery> query = db.select(QStringLiteral("select a0100 from zja01 where a01f99 = ?"), {unit});
+    if (!query)
+        return std::nullopt;
     QList<qint64> keys;
-    QSqlQuery query = db.select(QStringLiteral("select a0100 from zja01 where a01f99 = ?"), {unit});
-    while (query.next())
-        keys << query.value(0).toLongLong();
+    while (query->next())
+        keys << query->value(0).toLongLong();
     return keys;
 }
 
 UnitOutcome exportUnit(AppState& state, Prompter& prompter, const QString& unit, ProgressSink* progress)
 {
-    const QList<qint64> keys = expertKeysOfUnit(state.db, unit);
+    const std::optional<QList<qint64>> found = expertKeysOfUnit(state.db, unit);
+    if (!found) {
+        prompter.information(state.db.readFailure());
+        return UnitOutcome::Failed;
+    }
+    const QList<qint64>& keys = *found;
     if (keys.isEmpty()) {
         prompter.information(QString::fromUtf8(kNoExperts));
         return UnitOutcome::NoExperts;
@@ -36,7 +43,12 @@ UnitOutcome exportUnit(AppState& state, Prompter& prompter, const QString& unit,
 
 UnitOutcome outputUnitSheets(AppState& state, Prompter& prompter, const QString& unit, ProgressSink* progress)
 {
-    const QList<qint64> keys = expertKeysOfUnit(state.db, unit);
+    const std::optional<QList<qint64>> found = expertKeysOfUnit(state.db, unit);
+    if (!found) {
+        prompter.information(state.db.readFailure());
+        return UnitOutcome::Failed;
+    }
+    const QList<qint64>& keys = *found;
     const QString folder = unitSheetFolder(state, unit);
     if (!QDir().mkpath(folder)) {
         prompter.information(QStringLiteral("无法建立文件夹 %1").arg(QDir::toNativeSeparators(folder)));

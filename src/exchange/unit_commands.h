@@ -5,6 +5,7 @@
 // Dialog and by the batch tool.
 #include <QList>
 #include <QString>
+#include <optional>
 
 #include "sheet/sheet_paths.h"  // unitSheetFolder
 
@@ -22,7 +23,8 @@ enum class UnitOutcome {
 };
 
 // In the order the database returns them; the unit is a bound value.
-QList<qint64> expertKeysOfUnit(Database& db, const QString& unit);
+// Nothing when the read failed (the reason in db.lastError()).
+std::optional<QList<qint64>> expertKeysOfUnit(Database& db, const QString& unit);
 
 UnitOutcome exportUnit(AppState& state, Prompter& prompter, const QString& unit, ProgressSink* progress = nullptr);
 

@@ -69,17 +69,21 @@ private:
     QString* m_error;
 };
 
-QList<Column> columnsOf(Database& db, const QString& table)
+// The columns of `table` (none for a table that does not exist), or nothing
+// when they could not be read.
+std::optional<QList<Column>> columnsOf(Database& db, const QString& table)
 {
+    std::optional<QSqlQuery> query = db.select(QStringLiteral("pragma table_info(%1)").arg(quoted(table)));
+    if (!query)
+        return std::nullopt;
     QList<Column> columns;
-    QSqlQuery query = db.select(QStringLiteral("pragma table_info(%1)").arg(quoted(table)));
-    while (query.next()) {
+    while (query->next()) {
         Column column;
-        column.name = query.value(1).toString();
-        column.type = query.value(2).toString();
-        column.notNull = query.value(3).toInt() != 0;
-        column.defaultValue = query.value(4);
-        column.primaryKeyOrder = query.value(5).toInt();
+        column.name = query->value(1).toString();
+        column.type = query->value(2).toString();
+        column.notNull = query->value(3).toInt() != 0;
+        column.defaultValue = query->value(4);
+        column.primaryKeyOrder = query->value(5).toInt();
         columns << column;
     }
     return columns;
@@ -109,9 +113,12 @@ public:
     // Checks the table and decides whether it needs rebuilding.
     bool inspect()
     {
-        m_columns = columnsOf(m_db, m_table);
-        if (m_columns.isEmpty())
+        const std::optional<QList<Column>> columns = columnsOf(m_db, m_table);
+        if (!columns)
             return m_refuse(QStringLiteral("无法读取数据表 %1 的结构（%2）").arg(m_table, m_db.lastError()));
+        if (columns->isEmpty())
+            return m_refuse(QStringLiteral("数据库中没有数据表 %1").arg(m_table));
+        m_columns = *columns;
         for (const Retyped& retyped : kRetypedColumns) {
             if (m_table != QLatin1String(retyped.table))
                 continue;
@@ -128,8 +135,11 @@ public:
         }
         if (!m_needed)
             return true;
-        m_createSql = m_db.scalar(QStringLiteral("select sql from sqlite_master where type = 'table' and name = ?"),
-                                  {m_table}).toString();
+        const std::optional<QVariant> createSql = m_db.scalar(
+            QStringLiteral("select sql from sqlite_master where type = 'table' and name = ?"), {m_table});
+        if (!createSql)
+            return m_refuse(QStringLiteral("无法读取数据表 %1 的定义（%2）").arg(m_table, m_db.lastError()));
+        m_createSql = createSql->toString();
         // The rebuild reproduces columns, types, keys, NOT NULL and defaults;
         // a table with other constraints is left alone rather than weakened.
         static const QRegularExpression unsupported(
@@ -250,11 +260,12 @@ private:
         for (const QString& column : m_numberColumns) {
             QStringList offending;
             int offendingCount = 0;
-            QSqlQuery query = m_db.select(
+            std::optional<QSqlQuery> found = m_db.select(
                 QStringLiteral("select rowid, %1, typeof(%1) from %2 where typeof(%1) in ('text', 'blob') order by rowid")
                     .arg(quoted(column), quoted(m_table)));
-            if (!query.isActive())
+            if (!found)
                 return m_refuse(QStringLiteral("无法读取数据表 %1（%2）").arg(m_table, m_db.lastError()));
+            QSqlQuery& query = *found;
             while (query.next()) {
                 const qint64 rowid = query.value(0).toLongLong();
                 bool ok = false;
@@ -282,18 +293,25 @@ private:
     // The counter, indexes and triggers the rebuilt table must keep.
     bool readCompanions()
     {
-        const bool hasSequence = m_db.scalar(QStringLiteral(
-            "select count(*) from sqlite_master where type = 'table' and name = 'sqlite_sequence'")).toInt() > 0;
-        if (hasSequence)
-            m_sequence = m_db.scalar(QStringLiteral("select seq from sqlite_sequence where name = ?"), {m_table});
-        QSqlQuery query = m_db.select(
+        const std::optional<QVariant> hasSequence = m_db.scalar(QStringLiteral(
+            "select count(*) from sqlite_master where type = 'table' and name = 'sqlite_sequence'"));
+        if (!hasSequence)
+            return m_refuse(QStringLiteral("无法读取数据表 %1 的计数（%2）").arg(m_table, m_db.lastError()));
+        if (hasSequence->toInt() > 0) {
+            const std::optional<QVariant> sequence =
+                m_db.scalar(QStringLiteral("select seq from sqlite_sequence where name = ?"), {m_table});
+            if (!sequence)
+                return m_refuse(QStringLiteral("无法读取数据表 %1 的计数（%2）").arg(m_table, m_db.lastError()));
+            m_sequence = *sequence;
+        }
+        std::optional<QSqlQuery> query = m_db.select(
             QStringLiteral("select sql from sqlite_master where tbl_name = ? and type in ('index', 'trigger') "
                            "and sql is not null order by type, name"),
             {m_table});
-        if (!query.isActive())
+        if (!query)
             return m_refuse(QStringLiteral("无法读取数据表 %1 的索引（%2）").arg(m_table, m_db.lastError()));
-        while (query.next())
-            m_companions << query.value(0).toString();
+        while (query->next())
+            m_companions << query->value(0).toString();
         return true;
     }
 
@@ -321,8 +339,8 @@ private:
 
 int layoutVersion(Database& db)
 {
-    const QVariant version = db.scalar(QStringLiteral("pragma user_version"));
-    return version.isValid() ? version.toInt() : -1;
+    const std::optional<QVariant> version = db.scalar(QStringLiteral("pragma user_version"));
+    return version && version->isValid() ? version->toInt() : -1;
 }
 
 bool isOlderLayout(Database& db)
@@ -342,7 +360,7 @@ bool upgradeLayout(Database& db, QString* error)
 
     Transaction transaction(db);
     if (!transaction.isActive())
-        return refuse(QStringLiteral("无法开始事务"));
+        return refuse(QStringLiteral("无法开始事务（%1）").arg(db.lastError()));
     for (const QString& table : kUpgradedTables) {
         TableRebuild rebuild(db, table, refuse);
         if (!rebuild.inspect())

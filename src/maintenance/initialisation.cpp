@@ -42,8 +42,11 @@ bool emptyExpertTables(Database& db, QString* error)
 
     // The AUTOINCREMENT counters live in sqlite_sequence; removing a table's
     // row there makes its next key 1 again once the table is empty.
-    const bool hasSequence = db.scalar(QStringLiteral(
-        "select count(*) from sqlite_master where type = 'table' and name = 'sqlite_sequence'")).toInt() > 0;
+    const std::optional<QVariant> sequences = db.scalar(QStringLiteral(
+        "select count(*) from sqlite_master where type = 'table' and name = 'sqlite_sequence'"));
+    if (!sequences)
+        return refuse(QStringLiteral("读取计数表"));
+    const bool hasSequence = sequences->toInt() > 0;
     for (const QString& table : countedExpertTables()) {
         if (!db.exec(QStringLiteral("delete from ") + table))
             return refuse(QStringLiteral("清空数据表 %1").arg(table));

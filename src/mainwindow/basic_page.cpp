@@ -272,11 +272,15 @@ void BasicPage::fillPendingLists()
     if (!m_listsPending)
         return;
     m_listsPending = false;
+    bool read = true;
     for (const char* name : kListFillOrder) {
         const BasicField* field = basicField(QLatin1String(name));
-        getcom(m_state.db, m_lists.value(QLatin1String(name)), QLatin1String(field->source),
-               QLatin1String(field->codeSet));
+        read = getcom(m_state.db, m_lists.value(QLatin1String(name)), QLatin1String(field->source),
+                      QLatin1String(field->codeSet))
+            && read;
     }
+    if (!read)
+        m_prompter.information(m_state.db.readFailure());
     m_lists.value(QStringLiteral("comA0159"))->setItems({QStringLiteral("是"), QStringLiteral("否")});
 }
 

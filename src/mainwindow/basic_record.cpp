@@ -38,10 +38,11 @@ QVariantList basicColumnValues(const BasicInputReader& text, bool forInsert)
 
 BasicRow BasicRecord::read(qint64 key) const
 {
-    QSqlQuery query = m_db.select(
+    std::optional<QSqlQuery> found = m_db.select(
         QStringLiteral("select %1 from zja01 where A0100 = ?").arg(basicColumns().join(QStringLiteral(", "))), {key});
-    if (!query.isActive())
+    if (!found)
         return failed<BasicRow>(m_db);
+    QSqlQuery& query = *found;
     BasicRow row;
     if (key == 0 || !query.next())
         return row;
@@ -53,9 +54,10 @@ BasicRow BasicRecord::read(qint64 key) const
 
 StoredPhoto BasicRecord::photo(qint64 key) const
 {
-    QSqlQuery query = m_db.select(QStringLiteral("select A4804 from zja48 where A4800 = ? order by rowid"), {key});
-    if (!query.isActive())
+    std::optional<QSqlQuery> found = m_db.select(QStringLiteral("select A4804 from zja48 where A4800 = ? order by rowid"), {key});
+    if (!found)
         return failed<StoredPhoto>(m_db);
+    QSqlQuery& query = *found;
     StoredPhoto photo;
     while (query.next()) {
         const QVariant bytes = query.value(0);
@@ -69,9 +71,10 @@ StoredPhoto BasicRecord::photo(qint64 key) const
 
 Namesakes BasicRecord::namesakes(const QString& name) const
 {
-    QSqlQuery query = m_db.select(QStringLiteral("select count(*) from zja01 where A0101 = ?"), {name});
-    if (!query.isActive() || !query.next())
+    std::optional<QSqlQuery> found = m_db.select(QStringLiteral("select count(*) from zja01 where A0101 = ?"), {name});
+    if (!found || !found->next())
         return failed<Namesakes>(m_db);
+    QSqlQuery& query = *found;
     Namesakes namesakes;
     namesakes.count = query.value(0).toLongLong();
     return namesakes;
@@ -83,11 +86,12 @@ InsertedExpert BasicRecord::insert(const QVariantList& values) const
     QStringList marks;
     for (qsizetype i = 0; i < columns.size(); ++i)
         marks << QStringLiteral("?");
-    QSqlQuery query = m_db.select(QStringLiteral("insert into zja01 (%1) values (%2)")
+    std::optional<QSqlQuery> found = m_db.select(QStringLiteral("insert into zja01 (%1) values (%2)")
                                       .arg(columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
                                   values);
-    if (!query.isActive())
+    if (!found)
         return failed<InsertedExpert>(m_db);
+    QSqlQuery& query = *found;
     InsertedExpert inserted;
     // The key of the row just inserted, not that of an older namesake.
     inserted.key = query.lastInsertId().toLongLong();
@@ -111,10 +115,11 @@ BasicOutcome BasicRecord::storePhoto(qint64 key, const QByteArray& bytes, bool a
 {
     QVariant existing;
     if (!addOnly) {
-        QSqlQuery query =
+        std::optional<QSqlQuery> found =
             m_db.select(QStringLiteral("select rowid from zja48 where A4800 = ? order by rowid limit 1"), {key});
-        if (!query.isActive())
+        if (!found)
             return failed<BasicOutcome>(m_db);
+        QSqlQuery& query = *found;
         if (query.next())
             existing = query.value(0);
     }

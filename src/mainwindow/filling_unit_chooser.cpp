@@ -53,9 +53,12 @@ void FillingUnitChooser::onKindChosen()
     if (kind.isEmpty())
         return;
     QStringList names;
-    QSqlQuery query = m_state.db.select(QStringLiteral("select dwmc from tbl_tbdw where dwlx = ? order by rowid"), {kind});
-    while (query.next())
-        names << query.value(0).toString();
+    std::optional<QSqlQuery> query =
+        m_state.db.select(QStringLiteral("select dwmc from tbl_tbdw where dwlx = ? order by rowid"), {kind});
+    if (!query)
+        m_prompter.information(m_state.db.readFailure());
+    while (query && query->next())
+        names << query->value(0).toString();
     m_units->setShownText(QString());
     m_units->setItems(names);
 }

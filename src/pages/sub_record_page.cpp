@@ -133,16 +133,19 @@ bool SubRecordPage::listsNeedFilling() const
 
 void SubRecordPage::fillLists()
 {
+    bool read = true;
     for (const char* name : m_page.listFillOrder) {
         const FieldDescription* field = fieldDescription(m_page, name);
         CodeList* target = list(name);
         if (!field || !target)
             continue;
         if (isOrganisations(field->codeSet))
-            getcom(m_env.state.db, target, QStringLiteral("jgb01"), QString());
+            read = getcom(m_env.state.db, target, QStringLiteral("jgb01"), QString()) && read;
         else
-            getcom(m_env.state.db, target, QStringLiteral("code03"), QString::fromUtf8(field->codeSet));
+            read = getcom(m_env.state.db, target, QStringLiteral("code03"), QString::fromUtf8(field->codeSet)) && read;
     }
+    if (!read)
+        m_env.prompter.information(m_env.state.db.readFailure());
 }
 
 void SubRecordPage::show()

@@ -52,12 +52,13 @@ ListedRows SubRecordTable::listRows(qint64 expert) const
     // The family's numbers are ordered as texts, so 10 comes before 2.
     const QString order = idColumn ? QStringLiteral("id")
                                    : QStringLiteral("cast(%1 as text), rowid").arg(name(m_page.sequenceColumn));
-    QSqlQuery query = m_db.select(QStringLiteral("select %1 from %2 where %3 = ? order by %4")
-                                      .arg(selected.join(QStringLiteral(", ")), name(m_page.table),
-                                           expertColumn(m_page), order),
-                                  {expert});
-    if (!query.isActive())
+    std::optional<QSqlQuery> found = m_db.select(QStringLiteral("select %1 from %2 where %3 = ? order by %4")
+                                                     .arg(selected.join(QStringLiteral(", ")), name(m_page.table),
+                                                          expertColumn(m_page), order),
+                                                 {expert});
+    if (!found)
         return failed<ListedRows>(m_db);
+    QSqlQuery& query = *found;
     ListedRows listed;
     // Without a current expert no row belongs on the page, whatever key 0 holds.
     while (expert != 0 && query.next()) {
@@ -85,6 +86,8 @@ ListedRows SubRecordTable::listRows(qint64 expert) const
         }
         listed.rows.push_back(cells);
     }
+    if (!m_db.codeTexts().takeReadFailure().isEmpty())
+        return failed<ListedRows>(m_db);  // a code text could not be read
     return listed;
 }
 
@@ -93,12 +96,13 @@ ShownRecord SubRecordTable::record(qint64 expert) const
     QStringList selected;
     for (const RecordLoad& load : m_page.recordLoads)
         selected << name(load.column);
-    QSqlQuery query = m_db.select(QStringLiteral("select %1 from %2 where %3 = ? order by rowid")
-                                      .arg(selected.join(QStringLiteral(", ")), name(m_page.table),
-                                           expertColumn(m_page)),
-                                  {expert});
-    if (!query.isActive())
+    std::optional<QSqlQuery> found = m_db.select(QStringLiteral("select %1 from %2 where %3 = ? order by rowid")
+                                                     .arg(selected.join(QStringLiteral(", ")), name(m_page.table),
+                                                          expertColumn(m_page)),
+                                                 {expert});
+    if (!found)
         return failed<ShownRecord>(m_db);
+    QSqlQuery& query = *found;
     ShownRecord shown;
     if (expert == 0 || !query.next())
         return shown;
@@ -120,11 +124,12 @@ StoredColumns SubRecordTable::storedColumns(const QString& id) const
     QStringList selected;
     for (const StoredFieldDescription& load : m_page.storedLoads)
         selected << name(load.column);
-    QSqlQuery query = m_db.select(
+    std::optional<QSqlQuery> found = m_db.select(
         QStringLiteral("select %1 from %2 where id = ?").arg(selected.join(QStringLiteral(", ")), name(m_page.table)),
         {keyValue(id)});
-    if (!query.isActive())
+    if (!found)
         return failed<StoredColumns>(m_db);
+    QSqlQuery& query = *found;
     stored.found = query.next();
     int index = 0;
     for (const StoredFieldDescription& load : m_page.storedLoads) {
@@ -145,6 +150,8 @@ StoredColumns SubRecordTable::storedColumns(const QString& id) const
         }
         }
     }
+    if (!m_db.codeTexts().takeReadFailure().isEmpty())
+        return failed<StoredColumns>(m_db);  // a code text could not be read
     return stored;
 }
 
@@ -188,11 +195,12 @@ TableOutcome SubRecordTable::update(qint64 expert, const QString& rowKey, const 
 // The expert's first record is rewritten, or the record added when there is none.
 TableOutcome SubRecordTable::overwrite(qint64 expert, const ColumnValues& values) const
 {
-    QSqlQuery query = m_db.select(QStringLiteral("select rowid from %1 where %2 = ? order by rowid limit 1")
-                                      .arg(name(m_page.table), expertColumn(m_page)),
-                                  {expert});
-    if (!query.isActive())
+    std::optional<QSqlQuery> found = m_db.select(QStringLiteral("select rowid from %1 where %2 = ? order by rowid limit 1")
+                                                     .arg(name(m_page.table), expertColumn(m_page)),
+                                                 {expert});
+    if (!found)
         return failed<TableOutcome>(m_db);
+    QSqlQuery& query = *found;
     if (!query.next())
         return run(insertStatement(m_page, expert, values));
     return run(updateStatement(m_page, values, QStringLiteral("rowid = ?"), {query.value(0)}));

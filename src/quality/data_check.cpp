@@ -108,9 +108,10 @@ private:
             {"select b0111 from jgb01", false, "jgb01"},
         };
         for (const auto& table : tables) {
-            QSqlQuery query = m_db.select(QString::fromLatin1(table.sql));
-            if (!query.isActive())
+            std::optional<QSqlQuery> found = m_db.select(QString::fromLatin1(table.sql));
+            if (!found)
                 return false;
+            QSqlQuery& query = *found;
             while (query.next()) {
                 const QString source = table.withSet ? query.value(0).toString().trimmed()
                                                      : QString::fromLatin1(table.source);
@@ -124,7 +125,7 @@ private:
 
     // select expert[, rowKey], inputs... from the page's table, for the
     // experts checked, in the order of the expert and the record.
-    QSqlQuery selectRows(const StoredPage& page)
+    std::optional<QSqlQuery> selectRows(const StoredPage& page)
     {
         QStringList columns{page.expertColumn};
         if (!page.rowKey.isEmpty())
@@ -162,9 +163,10 @@ private:
     bool checkBasicPage()
     {
         const StoredPage& page = storedPages().front();
-        QSqlQuery query = selectRows(page);
-        if (!query.isActive())
+        std::optional<QSqlQuery> found = selectRows(page);
+        if (!found)
             return false;
+        QSqlQuery& query = *found;
         const int nameAt = page.inputIndex.value(QStringLiteral("txtA0101"));
         const int unitAt = page.inputIndex.value(QStringLiteral("txtA01F99"));
         while (query.next()) {
@@ -177,9 +179,10 @@ private:
 
     bool checkSubRecordPage(const StoredPage& page)
     {
-        QSqlQuery query = selectRows(page);
-        if (!query.isActive())
+        std::optional<QSqlQuery> found = selectRows(page);
+        if (!found)
             return false;
+        QSqlQuery& query = *found;
         // The records of one expert are checked together: the family page
         // refuses a sequence number that another member already has.
         std::vector<StoredRow> rows;
@@ -289,12 +292,13 @@ private:
     bool findOrphans()
     {
         for (const SubRecordTable& table : subRecordTables()) {
-            QSqlQuery query = m_db.select(
+            std::optional<QSqlQuery> found = m_db.select(
                 QStringLiteral("select %1, count(*) from %2 where %1 is null or %1 not in (select a0100 from zja01) "
                                "group by %1 order by %1")
                     .arg(table.expertColumn, table.table));
-            if (!query.isActive())
+            if (!found)
                 return false;
+            QSqlQuery& query = *found;
             const StoredPage& page = storedPages().at(table.page);
             while (query.next()) {
                 Finding finding;

@@ -177,10 +177,12 @@ void DataCheckWindow::fillUnits()
 {
     m_unit->clear();
     m_unit->addItem(kEveryUnit, QString());
-    QSqlQuery query = m_host.state().db.select(
+    std::optional<QSqlQuery> query = m_host.state().db.select(
         QStringLiteral("select distinct A01F99 from zja01 where A01F99 is not null and A01F99 <> '' order by A01F99"));
-    while (query.next())
-        m_unit->addItem(query.value(0).toString(), query.value(0).toString());
+    if (!query)
+        m_host.prompter().information(m_host.state().db.readFailure());
+    while (query && query->next())
+        m_unit->addItem(query->value(0).toString(), query->value(0).toString());
 }
 
 void DataCheckWindow::runCheck()

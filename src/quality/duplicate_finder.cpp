@@ -42,12 +42,13 @@ bool countSubRecords(Database& db, std::vector<DuplicateGroup>& groups, QString*
         for (qint64 key : keys.mid(first, kKeysPerStatement))
             digits << QString::number(key);
         for (const SubRecordTable& table : subRecordTables()) {
-            QSqlQuery query = db.select(QStringLiteral("select %1, count(*) from %2 where %1 in (%3) group by %1")
+            std::optional<QSqlQuery> found = db.select(QStringLiteral("select %1, count(*) from %2 where %1 in (%3) group by %1")
                                             .arg(table.expertColumn, table.table, digits.join(u',')));
-            if (!query.isActive()) {
+            if (!found) {
                 *error = failure(db.lastError());
                 return false;
             }
+            QSqlQuery& query = *found;
             while (query.next())
                 counts[query.value(0).toLongLong()] += query.value(1).toLongLong();
             if (query.lastError().type() != QSqlError::NoError) {
@@ -67,11 +68,12 @@ bool countSubRecords(Database& db, std::vector<DuplicateGroup>& groups, QString*
 DuplicateOutcome findDuplicates(Database& db, const QString& unit)
 {
     DuplicateOutcome outcome;
-    QSqlQuery query = db.select(QStringLiteral("select a0100, A0101, A01F99, A0184, A0107, A01F14 from zja01 order by a0100"));
-    if (!query.isActive()) {
+    std::optional<QSqlQuery> found = db.select(QStringLiteral("select a0100, A0101, A01F99, A0184, A0107, A01F14 from zja01 order by a0100"));
+    if (!found) {
         outcome.error = failure(db.lastError());
         return outcome;
     }
+    QSqlQuery& query = *found;
     std::vector<DuplicateMember> experts;
     while (query.next())
         experts.push_back({query.value(0).toLongLong(), query.value(1).toString(), query.value(2).toString(),

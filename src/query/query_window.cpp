@@ -256,11 +256,15 @@ void QueryWindow::selectTab(int tab)
 void QueryWindow::prepareTab(int tab)
 {
     m_countLabel->clear();
+    bool read = true;
     for (const TabList& entry : kTabLists) {
         if (entry.tab == tab)
-            getcom(m_host.state().db, m_lists.value(QLatin1String(entry.list)), QStringLiteral("code03"),
-                   QLatin1String(entry.codeSet), entry.levels);
+            read = getcom(m_host.state().db, m_lists.value(QLatin1String(entry.list)), QStringLiteral("code03"),
+                          QLatin1String(entry.codeSet), entry.levels)
+                && read;
     }
+    if (!read)
+        m_host.prompter().information(m_host.state().db.readFailure());
     reduceGridToHeadings();
     setPagingButtons({});
 }

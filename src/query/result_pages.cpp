@@ -36,14 +36,13 @@ QStringList cellsOf(const QSqlQuery& row, CodeTexts& codes)
 ResultPage fetchResultPage(Database& database, const ExpertQuery& query, int page, int pageSize)
 {
     ResultPage result;
-    QSqlQuery count = database.select(query.countSql(), query.values);
-    if (!count.isActive() || !count.next()) {
+    const std::optional<QVariant> count = database.scalar(query.countSql(), query.values);
+    if (!count) {
         result.ok = false;
         result.error = database.lastError();
         return result;
     }
-    result.total = count.value(0).toLongLong();
-    count.finish();
+    result.total = count->toLongLong();
 
     const qint64 offset = (qint64(page) - 1) * pageSize;
     if (result.total == 0 || pageSize <= 0 || offset < 0 || offset >= result.total)
@@ -55,14 +54,20 @@ ResultPage fetchResultPage(Database& database, const ExpertQuery& query, int pag
 
     QVariantList values = query.values;
     values << limit << (fromEnd ? offsetFromEnd : offset);
-    QSqlQuery rows = database.select(query.pageSql(fromEnd), values);
-    if (!rows.isActive()) {
+    std::optional<QSqlQuery> rows = database.select(query.pageSql(fromEnd), values);
+    if (!rows) {
         result.ok = false;
         result.error = database.lastError();
         return result;
     }
-    while (rows.next())
-        result.rows << cellsOf(rows, database.codeTexts());
+    while (rows->next())
+        result.rows << cellsOf(*rows, database.codeTexts());
+    if (const QString failure = database.codeTexts().takeReadFailure(); !failure.isEmpty()) {
+        result.ok = false;
+        result.error = failure;
+        result.rows.clear();
+        return result;
+    }
     if (fromEnd)
         std::reverse(result.rows.begin(), result.rows.end());
     return result;

@@ -75,9 +75,11 @@ public:
 
     bool run(QString* error)
     {
-        const bool ok = readBasicCells() && readLists() && writeSummary();
+        bool ok = readBasicCells() && readLists() && writeSummary();
         if (!ok)
             *error = m_db.lastError();
+        else if (const QString failure = m_db.codeTexts().takeReadFailure(); !failure.isEmpty())
+            *error = failure, ok = false;
         return ok;
     }
 
@@ -89,13 +91,13 @@ private:
     // capacity + 1, enough to know whether any were left over), or -1.
     int readRows(const QString& sql, int firstRow, int capacity, const RowWriter& write)
     {
-        QSqlQuery query = m_db.select(sql + QStringLiteral(" limit ?"), {m_key, capacity + 1});
-        if (!query.isActive())
+        std::optional<QSqlQuery> query = m_db.select(sql + QStringLiteral(" limit ?"), {m_key, capacity + 1});
+        if (!query)
             return -1;
         int count = 0;
-        while (query.next()) {
+        while (query->next()) {
             if (count < capacity)
-                write(query.record(), firstRow + count);
+                write(query->record(), firstRow + count);
             ++count;
         }
         return count;

@@ -161,18 +161,31 @@ bool Database::exec(const QString& sql, const QVariantList& values)
     return prepareAndRun(query, sql, values);
 }
 
-QSqlQuery Database::select(const QString& sql, const QVariantList& values)
+QString Database::readFailure() const
+{
+    return QStringLiteral("读取数据库失败：%1").arg(m_lastError);
+}
+
+std::optional<QSqlQuery> Database::select(const QString& sql, const QVariantList& values)
 {
     QSqlQuery query(connection());
-    prepareAndRun(query, sql, values);
+    if (!prepareAndRun(query, sql, values))
+        return std::nullopt;
     return query;
 }
 
-QVariant Database::scalar(const QString& sql, const QVariantList& values)
+std::optional<QVariant> Database::scalar(const QString& sql, const QVariantList& values)
 {
-    QSqlQuery query = select(sql, values);
-    if (query.isActive() && query.next())
-        return query.value(0);
+    std::optional<QSqlQuery> query = select(sql, values);
+    if (!query)
+        return std::nullopt;
+    if (query->next())
+        return query->value(0);
+    // A row that could not be stepped to is a failure, not a missing row.
+    if (query->lastError().isValid()) {
+        m_lastError = query->lastError().text();
+        return std::nullopt;
+    }
     return QVariant();
 }
 
@@ -189,7 +202,14 @@ QStringList Database::columnsOf(const QString& table)
 
 Transaction::Transaction(Database& database) : m_database(database)
 {
-    m_active = m_database.ensureOpen() && m_database.connection().transaction();
+    if (!m_database.ensureOpen()) {
+        if (m_database.m_lastError.isEmpty())
+            m_database.m_lastError = QStringLiteral("数据库没有打开");
+        return;
+    }
+    m_active = m_database.connection().transaction();
+    if (!m_active)
+        m_database.m_lastError = m_database.connection().lastError().text();
 }
 
 Transaction::~Transaction()
@@ -203,7 +223,12 @@ bool Transaction::commit()
     if (!m_active)
         return false;
     m_active = false;
-    return m_database.connection().commit();
+    if (m_database.connection().commit())
+        return true;
+    m_database.m_lastError = m_database.connection().lastError().text();
+    // A commit refused (busy, disk full) leaves the transaction open: end it.
+    m_database.connection().rollback();
+    return false;
 }
 
 void Transaction::rollback()

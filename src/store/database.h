@@ -5,6 +5,7 @@
 #include <QSqlQuery>
 #include <QString>
 #include <QVariant>
+#include <optional>
 
 #include "code_texts.h"
 
@@ -30,12 +31,17 @@ public:
 
     // Runs a statement; false on failure, with the reason in lastError().
     bool exec(const QString& sql, const QVariantList& values = {});
-    // Runs a query and returns it positioned before its first row
-    // (forward only). On failure the query is inactive and lastError() says why.
-    QSqlQuery select(const QString& sql, const QVariantList& values = {});
-    // The first column of the first row, or an invalid variant.
-    QVariant scalar(const QString& sql, const QVariantList& values = {});
+    // Runs a query and returns it positioned before its first row (forward
+    // only); nothing when it failed, with the reason in lastError(). A failed
+    // read is never an empty one: the caller must look before reading rows.
+    [[nodiscard]] std::optional<QSqlQuery> select(const QString& sql, const QVariantList& values = {});
+    // The first column of the first row: an invalid variant when there is no
+    // row, nothing when the query failed (reason in lastError()).
+    [[nodiscard]] std::optional<QVariant> scalar(const QString& sql, const QVariantList& values = {});
+    // Why the last statement or query failed: the engine's own words.
     QString lastError() const { return m_lastError; }
+    // The operator's message for a read that failed: "读取数据库失败：" and the reason.
+    QString readFailure() const;
 
     // The columns of a table as the file declares them, in order.
     QStringList columnsOf(const QString& table);
@@ -50,6 +56,7 @@ public:
     static const QStringList& requiredTables();
 
 private:
+    friend class Transaction;
     bool prepareAndRun(QSqlQuery& query, const QString& sql, const QVariantList& values);
     bool checkOurs(QString* error);
 

@@ -120,7 +120,7 @@ void CodeList::wheelEvent(QWheelEvent* event)
     QComboBox::wheelEvent(event);
 }
 
-void getcom(Database& database, CodeList* list, const QString& tabName, const QString& codeSet, CodeLevels levels)
+bool getcom(Database& database, CodeList* list, const QString& tabName, const QString& codeSet, CodeLevels levels)
 {
     // Each item is made by the query itself ("code--text", both trimmed):
     // one column a row reads markedly faster than two.
@@ -139,13 +139,21 @@ void getcom(Database& database, CodeList* list, const QString& tabName, const QS
     }
     // Lists of the same source share one read and one model.
     const QString key = sql + QLatin1Char('\n') + codeSet;
-    list->setSharedItems(database.codeTexts().listModel(key, [&] {
+    QStringListModel* items = database.codeTexts().listModel(key, [&]() -> std::optional<QStringList> {
+        std::optional<QSqlQuery> query = database.select(sql, values);
+        if (!query)
+            return std::nullopt;
         QStringList items;
-        QSqlQuery query = database.select(sql, values);
-        while (query.next())
-            items << query.value(0).toString();
+        while (query->next())
+            items << query->value(0).toString();
         return items;
-    }));
+    });
+    if (!items) {
+        list->setItems({});
+        return false;
+    }
+    list->setSharedItems(items);
+    return true;
 }
 
 void selectByCode(CodeList* list, const QVariant& code)

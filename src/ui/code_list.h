@@ -43,9 +43,10 @@ enum class CodeLevels {
 
 // Fills `list` from a code table: "zjxxlb" (stored order), "code03" with
 // code set `codeSet` (by code), anything else jgb01 (by code). Items are
-// "code--text" with both parts trimmed.
-void getcom(Database& database, CodeList* list, const QString& tabName, const QString& codeSet,
-            CodeLevels levels = CodeLevels::All);
+// "code--text" with both parts trimmed. False when the table could not be
+// read (the list is then empty; the reason in database.readFailure()).
+[[nodiscard]] bool getcom(Database& database, CodeList* list, const QString& tabName, const QString& codeSet,
+                          CodeLevels levels = CodeLevels::All);
 
 // Makes the item whose code (codeOf) equals `code` exactly the shown text;
 // leaves the list unchanged when none matches or the code is null.

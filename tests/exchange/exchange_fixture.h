@@ -31,7 +31,7 @@ inline qint64 insertRow(Database& db, const QString& table, const QStringList& c
         marks << QStringLiteral("?");
     db.exec(QStringLiteral("insert into %1 (%2) values (%3)").arg(table, columns.join(u','), marks.join(u',')),
             values);
-    return db.scalar(QStringLiteral("select last_insert_rowid()")).toLongLong();
+    return db.scalar(QStringLiteral("select last_insert_rowid()")).value().toLongLong();
 }
 
 inline QByteArray samplePhoto(char seed = 'a')
@@ -84,7 +84,7 @@ inline QStringList snapshot(Database& db)
 {
     QStringList rows;
     for (const ExchangeTable& table : exchangeTables()) {
-        QSqlQuery query = db.select(QStringLiteral("select * from %1 order by rowid").arg(table.dbTable));
+        QSqlQuery query = db.select(QStringLiteral("select * from %1 order by rowid").arg(table.dbTable)).value();
         while (query.next()) {
             QStringList cells{table.dbTable};
             for (int i = 0; i < query.record().count(); ++i) {
@@ -107,7 +107,7 @@ inline QStringList expertRows(Database& db, const ExchangeTable& table, qint64 k
     QStringList rows;
     QSqlQuery query = db.select(QStringLiteral("select %1 from %2 where %3 = ? order by rowid")
                                     .arg(columns.join(u','), table.dbTable, table.keyColumn()),
-                                {key});
+                                {key}).value();
     while (query.next()) {
         QStringList cells;
         for (int i = 0; i < columns.size(); ++i) {

@@ -25,12 +25,12 @@ ImportOutcome importXml(ExchangeFolder& f, const QByteArray& xml, const QString&
 
 QString column(ExchangeFolder& f, const QString& sql, const QVariantList& values = {})
 {
-    return fieldText(f.state.db.scalar(sql, values));
+    return fieldText(f.state.db.scalar(sql, values).value());
 }
 
 int count(ExchangeFolder& f, const QString& table)
 {
-    return f.state.db.scalar(QStringLiteral("select count(*) from %1").arg(table)).toInt();
+    return f.state.db.scalar(QStringLiteral("select count(*) from %1").arg(table)).value().toInt();
 }
 
 QByteArray recordXml(const QString& table, const QList<QPair<QString, QString>>& fields)
@@ -88,14 +88,14 @@ void TestExchangeImport::roundTripIntoFreshFolder()
 
     const QStringList afterFirst = snapshot(target.state.db);
     for (const QString& name : {QStringLiteral("张三"), QStringLiteral("李四")}) {
-        const qint64 from = source.state.db.scalar(QStringLiteral("select a0100 from zja01 where a0101 = ?"), {name}).toLongLong();
-        const qint64 to = target.state.db.scalar(QStringLiteral("select a0100 from zja01 where a0101 = ?"), {name}).toLongLong();
+        const qint64 from = source.state.db.scalar(QStringLiteral("select a0100 from zja01 where a0101 = ?"), {name}).value().toLongLong();
+        const qint64 to = target.state.db.scalar(QStringLiteral("select a0100 from zja01 where a0101 = ?"), {name}).value().toLongLong();
         QVERIFY(to != from);
         // Every column travels, the research direction (ZJZJ0202) included.
         for (const ExchangeTable& table : exchangeTables())
             QCOMPARE(expertRows(target.state.db, table, to), expertRows(source.state.db, table, from));
     }
-    QCOMPARE(target.state.db.scalar(QStringLiteral("select A4804 from zja48 where A4800 = 2")).toByteArray(), photo);
+    QCOMPARE(target.state.db.scalar(QStringLiteral("select A4804 from zja48 where A4800 = 2")).value().toByteArray(), photo);
 
     // A second import finds every row again and updates it.
     outcome = importExchangeFile(target.state, exported.file);
@@ -144,7 +144,7 @@ void TestExchangeImport::basicUpdateStoresEmptyValues()
     const ImportOutcome outcome = importXml(f, totalinfo(info(basicTableXml(QStringLiteral("张三"), {}, {}, QString()))));
     QVERIFY2(outcome.ok, qPrintable(outcome.message));
     QCOMPARE(count(f, QStringLiteral("zja01")), 1);
-    QCOMPARE(f.state.db.scalar(QStringLiteral("select A0112 from zja01")), QVariant(QString()));
+    QCOMPARE(f.state.db.scalar(QStringLiteral("select A0112 from zja01")).value(), QVariant(QString()));
     // The empty text, not a missing value: later conditions on '' still find the row.
     QCOMPARE(count(f, QStringLiteral("zja01 where A0112 = '' and A0157 = ''")), 1);
 }
@@ -170,7 +170,7 @@ void TestExchangeImport::subRecordMatching()
         + education("200001", "200307", "复旦", ""); // no match: added
     const ImportOutcome outcome = importXml(f, totalinfo(info(tables)));
     QVERIFY2(outcome.ok, qPrintable(outcome.message));
-    QSqlQuery rows = f.state.db.select(QStringLiteral("select a0800, a0814, a0831, a0837 from zja08 order by id"));
+    QSqlQuery rows = f.state.db.select(QStringLiteral("select a0800, a0814, a0831, a0837 from zja08 order by id")).value();
     QStringList seen;
     while (rows.next())
         seen << QStringLiteral("%1 %2 %3 %4").arg(rows.value(0).toString(), rows.value(1).toString(),
@@ -281,8 +281,8 @@ void TestExchangeImport::missingPictureIsListed()
                                                          + info(basicTableXml(QStringLiteral("李四")) + photo("李四1"))));
     QVERIFY2(outcome.ok, qPrintable(outcome.message));
     QCOMPARE(outcome.missingPictures, QStringList{QStringLiteral("张三（张三1.jpg）")});
-    QVERIFY(f.state.db.scalar(QStringLiteral("select A4804 from zja48 where A4800 = 1")).isNull());
-    QCOMPARE(f.state.db.scalar(QStringLiteral("select A4804 from zja48 where A4800 = 2")).toByteArray(), samplePhoto());
+    QVERIFY(f.state.db.scalar(QStringLiteral("select A4804 from zja48 where A4800 = 1")).value().isNull());
+    QCOMPARE(f.state.db.scalar(QStringLiteral("select A4804 from zja48 where A4800 = 2")).value().toByteArray(), samplePhoto());
     QVERIFY(missingPicturesMessage(outcome.missingPictures).contains(QStringLiteral("张三（张三1.jpg）")));
 }
 
@@ -325,7 +325,7 @@ void TestExchangeImport::pictureNamesOfOurOwnWriterAreRead()
     const ImportOutcome outcome = importExchangeFile(target.state, exported.file);
     QVERIFY2(outcome.ok, qPrintable(outcome.message));
     QVERIFY(outcome.missingPictures.isEmpty());
-    QCOMPARE(target.state.db.scalar(QStringLiteral("select A4804 from zja48")).toByteArray(), samplePhoto('m'));
+    QCOMPARE(target.state.db.scalar(QStringLiteral("select A4804 from zja48")).value().toByteArray(), samplePhoto('m'));
 }
 
 void TestExchangeImport::emptyDocumentElement()

@@ -222,8 +222,8 @@ void TestExportSafety::longNameExportsAndImports()
     const ImportOutcome imported = importExchangeFile(other.state, result.file);
     QVERIFY2(imported.ok, qPrintable(imported.message));
     QVERIFY(imported.missingPictures.isEmpty());
-    QCOMPARE(other.state.db.scalar(QStringLiteral("select count(*) from zja01 where a0101 = ?"), {name}).toInt(), 1);
-    QCOMPARE(other.state.db.scalar(QStringLiteral("select A4804 from zja48")).toByteArray(), samplePhoto('b'));
+    QCOMPARE(other.state.db.scalar(QStringLiteral("select count(*) from zja01 where a0101 = ?"), {name}).value().toInt(), 1);
+    QCOMPARE(other.state.db.scalar(QStringLiteral("select A4804 from zja48")).value().toByteArray(), samplePhoto('b'));
 }
 
 void TestExportSafety::fullDiskNamesTheReason()

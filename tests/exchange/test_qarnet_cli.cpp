@@ -63,8 +63,8 @@ void TestQarnetCli::exportThenImportElsewhere()
     QCOMPARE(run.exitCode, 1);  // one of the two files was refused
     QVERIFY2(run.errors.contains(QStringLiteral("坏.xml 没有导入")), qPrintable(run.errors));
     QVERIFY(run.errors.contains(QStringLiteral("数据成功导入数据库\n新增专家 2 位，更新专家 0 位")));
-    QCOMPARE(target.state.db.scalar(QStringLiteral("select count(*) from zja01")).toInt(), 2);
-    QCOMPARE(target.state.db.scalar(QStringLiteral("select count(*) from zja48")).toInt(), 2);
+    QCOMPARE(target.state.db.scalar(QStringLiteral("select count(*) from zja01")).value().toInt(), 2);
+    QCOMPARE(target.state.db.scalar(QStringLiteral("select count(*) from zja48")).value().toInt(), 2);
 }
 
 void TestQarnetCli::sheetsOfOneExpertAndOfAUnit()

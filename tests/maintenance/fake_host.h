@@ -28,7 +28,7 @@ public:
     Database& db() { return m_state.db; }
     int count(const QString& sql, const QVariantList& values = {})
     {
-        return m_state.db.scalar(sql, values).toInt();
+        return m_state.db.scalar(sql, values).value().toInt();
     }
 
     ScriptedPrompter scripted;

@@ -20,7 +20,7 @@ const QString kSuccess = QStringLiteral("数据库升级成功");
 QStringList columnNames(Database& db, const QString& table)
 {
     QStringList names;
-    QSqlQuery query = db.select(QStringLiteral("pragma table_info(%1)").arg(table));
+    QSqlQuery query = db.select(QStringLiteral("pragma table_info(%1)").arg(table)).value();
     while (query.next())
         names << query.value(1).toString();
     return names;
@@ -37,7 +37,7 @@ QStringList dump(Database& db, const QString& table, const QString& skip = QStri
     }
     QStringList rows;
     QSqlQuery query = db.select(QStringLiteral("select %1 from %2 order by rowid")
-                                    .arg(quotedColumns.join(QStringLiteral(" || '|' || ")), table));
+                                    .arg(quotedColumns.join(QStringLiteral(" || '|' || ")), table)).value();
     while (query.next())
         rows << query.value(0).toString();
     return rows;
@@ -55,7 +55,7 @@ QStringList dumpAll(Database& db, const QString& skipFunding = QString())
 QStringList schema(Database& db)
 {
     QStringList entries;
-    QSqlQuery query = db.select(QStringLiteral("select type, name, tbl_name, sql from sqlite_master order by type, name"));
+    QSqlQuery query = db.select(QStringLiteral("select type, name, tbl_name, sql from sqlite_master order by type, name")).value();
     while (query.next())
         entries << QStringList{query.value(0).toString(), query.value(1).toString(), query.value(2).toString(),
                                query.value(3).toString()}.join(QLatin1Char('|'));
@@ -64,7 +64,7 @@ QStringList schema(Database& db)
 
 QString declaredType(Database& db, const QString& table, const QString& column)
 {
-    QSqlQuery query = db.select(QStringLiteral("pragma table_info(%1)").arg(table));
+    QSqlQuery query = db.select(QStringLiteral("pragma table_info(%1)").arg(table)).value();
     while (query.next()) {
         if (query.value(1).toString().compare(column, Qt::CaseInsensitive) == 0)
             return query.value(2).toString();
@@ -110,7 +110,7 @@ private slots:
         QCOMPARE(dumpAll(db, QStringLiteral("jf")), before);
         // Numbers held as text became numbers; blanks became no value.
         QCOMPARE(dump(db, QStringLiteral("tbl_cdkyxm")).size(), 4);
-        QSqlQuery funding = db.select(QStringLiteral("select id, typeof(jf), jf from tbl_cdkyxm order by id"));
+        QSqlQuery funding = db.select(QStringLiteral("select id, typeof(jf), jf from tbl_cdkyxm order by id")).value();
         QStringList seen;
         while (funding.next())
             seen << QStringLiteral("%1 %2 %3").arg(funding.value(0).toString(), funding.value(1).toString(),
@@ -131,9 +131,9 @@ private slots:
         QCOMPARE(schema(db), schemaAfterFirst);
 
         QVERIFY(db.exec(QStringLiteral("insert into tbl_cdkyxm (a0100, xmmc, jf) values (1, '新项目', 3.5)")));
-        QCOMPARE(db.scalar(QStringLiteral("select max(id) from tbl_cdkyxm")).toInt(), 10);
+        QCOMPARE(db.scalar(QStringLiteral("select max(id) from tbl_cdkyxm")).value().toInt(), 10);
         QVERIFY(db.exec(QStringLiteral("insert into zja14 (a1400) values (1)")));
-        QCOMPARE(db.scalar(QStringLiteral("select max(id) from zja14")).toInt(), 3);
+        QCOMPARE(db.scalar(QStringLiteral("select max(id) from zja14")).value().toInt(), 3);
     }
 
     void refusedUpgradeChangesNothing_data()

@@ -92,7 +92,7 @@ private slots:
                                                       [&](const auto& e) { return e.first == table; })->second;
             QVERIFY(host.db().exec(QStringLiteral("insert into %1 (%2) values (1)").arg(table, expertColumn)));
             const QString key = table == QLatin1String("zja01") ? QStringLiteral("A0100") : QStringLiteral("id");
-            QVERIFY2(host.db().scalar(QStringLiteral("select max(%1) from %2").arg(key, table)).toInt() == 1,
+            QVERIFY2(host.db().scalar(QStringLiteral("select max(%1) from %2").arg(key, table)).value().toInt() == 1,
                      qPrintable(table));
         }
     }

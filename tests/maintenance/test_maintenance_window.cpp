@@ -44,14 +44,14 @@ private slots:
         trigger("mnuInit");
         QCOMPARE(prompter.shown.size(), 1);  // the question only
         QVERIFY(window.findChild<QLineEdit*>(QStringLiteral("txtA0101"))->text().isEmpty());
-        QCOMPARE(state.db.scalar(QStringLiteral("select count(*) from zja01")).toInt(), 0);
+        QCOMPARE(state.db.scalar(QStringLiteral("select count(*) from zja01")).value().toInt(), 0);
         // The emptied expert is no longer current: its key will be given again.
         QCOMPARE(state.currentExpertKey, qint64(0));
         QCOMPARE(window.windowTitle(), QStringLiteral("Qarnet"));
 
         addExpert(QStringLiteral("王五"));
         QCOMPARE(state.currentExpertKey, qint64(1));
-        QCOMPARE(state.db.scalar(QStringLiteral("select A0101 from zja01 where A0100 = 1")).toString(),
+        QCOMPARE(state.db.scalar(QStringLiteral("select A0101 from zja01 where A0100 = 1")).value().toString(),
                  QStringLiteral("王五"));
     }
 
@@ -69,8 +69,8 @@ private slots:
         QVERIFY(upgrade);
         upgrade->trigger();
         QCOMPARE(prompter.shown, QStringList{QStringLiteral("数据库升级成功")});
-        QCOMPARE(state.db.scalar(QStringLiteral("pragma user_version")).toInt(), 2);
-        QCOMPARE(state.db.scalar(QStringLiteral("select typeof(jf) from tbl_cdkyxm where id = 1")).toString(),
+        QCOMPARE(state.db.scalar(QStringLiteral("pragma user_version")).value().toInt(), 2);
+        QCOMPARE(state.db.scalar(QStringLiteral("select typeof(jf) from tbl_cdkyxm where id = 1")).value().toString(),
                  QStringLiteral("real"));
     }
 };

@@ -19,7 +19,7 @@ const QString kSuccess = QStringLiteral("密码修改成功,请用新密码登�
 
 QString storedPassword(FakeHost& host)
 {
-    return host.db().scalar(QStringLiteral("select qx0101 from qx01 where qx0100 = 'zjcj'")).toString();
+    return host.db().scalar(QStringLiteral("select qx0101 from qx01 where qx0100 = 'zjcj'")).value().toString();
 }
 
 struct DialogUnderTest {

@@ -61,7 +61,7 @@ public:
     }
     int count(const QString& sql, const QVariantList& values = {})
     {
-        return state.db.scalar(sql, values).toInt();
+        return state.db.scalar(sql, values).value().toInt();
     }
 
     AppFolder folder;

@@ -55,7 +55,7 @@ private slots:
         QVERIFY(!f.action(QStringLiteral("Toolbar1Button3"))->isEnabled());
         QVERIFY(f.action(QStringLiteral("Toolbar1Button1"))->isEnabled());
         QVERIFY(f.box(QStringLiteral("txtA0101"))->isReadOnly());
-        QSqlQuery row = f.state.db.select(QStringLiteral("select A0101, A0104, A01F98, A0107 from zja01 where A0100 = ?"), {key});
+        QSqlQuery row = f.state.db.select(QStringLiteral("select A0101, A0104, A01F98, A0107 from zja01 where A0100 = ?"), {key}).value();
         QVERIFY(row.next());
         QCOMPARE(row.value(0).toString(), QString::fromUtf8("张三"));
         QCOMPARE(row.value(1).toString(), QStringLiteral("1"));
@@ -99,7 +99,7 @@ private slots:
         f.prompter.reset();
         const qint64 newer = f.addExpert(QString::fromUtf8("  李明"));
         QVERIFY(newer != older);
-        QCOMPARE(f.state.db.scalar(QStringLiteral("select A0101 from zja01 where A0100 = ?"), {newer}).toString(),
+        QCOMPARE(f.state.db.scalar(QStringLiteral("select A0101 from zja01 where A0100 = ?"), {newer}).value().toString(),
                  QString::fromUtf8("  李明"));
         QCOMPARE(f.window->windowTitle(), QString::fromUtf8("Qarnet-当前专家  李明"));
     }
@@ -188,7 +188,7 @@ private slots:
         QVERIFY(f.action(QStringLiteral("Toolbar1Button2"))->isEnabled());
         QVERIFY(f.box(QStringLiteral("txtA0101"))->text().isEmpty());
         QVERIFY(f.box(QStringLiteral("txtA0101"))->isReadOnly());
-        QCOMPARE(f.state.db.scalar(QStringLiteral("select A0101 from zja01 where A0100 = ?"), {key}).toString(),
+        QCOMPARE(f.state.db.scalar(QStringLiteral("select A0101 from zja01 where A0100 = ?"), {key}).value().toString(),
                  QString::fromUtf8("周八"));
 
         // A saved modify updates the row; the title keeps the old name.
@@ -198,7 +198,7 @@ private slots:
         QVERIFY(f.trigger(QStringLiteral("mnuUpdate")));
         f.type(QStringLiteral("txtA0101"), QString::fromUtf8("周八改"));
         QVERIFY(f.trigger(QStringLiteral("mnuSave")));
-        QCOMPARE(f.state.db.scalar(QStringLiteral("select A0101 from zja01 where A0100 = ?"), {key}).toString(),
+        QCOMPARE(f.state.db.scalar(QStringLiteral("select A0101 from zja01 where A0100 = ?"), {key}).value().toString(),
                  QString::fromUtf8("周八改"));
         QCOMPARE(f.window->windowTitle(), QString::fromUtf8("Qarnet-当前专家周八"));
         QCOMPARE(f.count(QStringLiteral("select count(*) from zja01")), 1);
@@ -267,7 +267,7 @@ private slots:
         QVERIFY(f.trigger(QStringLiteral("mnuSave")));
         const qint64 key = f.state.currentExpertKey;
         auto column = [&](const char* name) {
-            return f.state.db.scalar(QStringLiteral("select %1 from zja01 where A0100 = ?").arg(QLatin1String(name)), {key})
+            return f.state.db.scalar(QStringLiteral("select %1 from zja01 where A0100 = ?").arg(QLatin1String(name)), {key}).value()
                 .toString();
         };
         QCOMPARE(column("A0112"), QStringLiteral("O'Hara,x"));        // as typed on insert
@@ -314,7 +314,7 @@ private slots:
         QVERIFY(f.trigger(QStringLiteral("mnuUpdate")));
         f.fillBasicPage(QString::fromUtf8("大号改"));
         QVERIFY(f.trigger(QStringLiteral("mnuSave")));
-        QCOMPARE(f.state.db.scalar(QStringLiteral("select A0101 from zja01 where A0100 = 70000")).toString(),
+        QCOMPARE(f.state.db.scalar(QStringLiteral("select A0101 from zja01 where A0100 = 70000")).value().toString(),
                  QString::fromUtf8("大号改"));
     }
 
@@ -337,7 +337,7 @@ private slots:
             key = f.state.currentExpertKey;
             // The new expert's photo stays shown after the save.
             QVERIFY(!f.window->findChild<QLabel*>(QStringLiteral("Image1"))->pixmap().isNull());
-            QSqlQuery row = f.state.db.select(QStringLiteral("select A4807, A4827, length(A4804) from zja48 where A4800 = ?"), {key});
+            QSqlQuery row = f.state.db.select(QStringLiteral("select A4807, A4827, length(A4804) from zja48 where A4800 = ?"), {key}).value();
             QVERIFY(row.next());
             QCOMPARE(row.value(0).toString(), QStringLiteral("1"));
             QCOMPARE(row.value(1).toLongLong(), QFileInfo(photo).size());
@@ -444,7 +444,7 @@ private slots:
         QVERIFY(f.trigger(QStringLiteral("mnuSave")));
         const qint64 key = f.state.currentExpertKey;
         auto column = [&](const char* column) {
-            return f.state.db.scalar(QStringLiteral("select %1 from zja01 where A0100 = ?").arg(QLatin1String(column)), {key})
+            return f.state.db.scalar(QStringLiteral("select %1 from zja01 where A0100 = ?").arg(QLatin1String(column)), {key}).value()
                 .toString();
         };
         QCOMPARE(column("A0102"), QStringLiteral("ZhShShZh"));

@@ -41,7 +41,7 @@ private:
     std::unique_ptr<qarnet::testing::AppFolder> m_folder;
     std::unique_ptr<Database> m_db;
 
-    QVariant scalar(const QString& sql, const QVariantList& values = {}) { return m_db->scalar(sql, values); }
+    QVariant scalar(const QString& sql, const QVariantList& values = {}) { return m_db->scalar(sql, values).value(); }
 
 private slots:
     void init()

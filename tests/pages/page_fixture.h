@@ -123,7 +123,7 @@ public:
 
     QVariant scalar(const QString& sql, const QVariantList& values = {})
     {
-        return state.db.scalar(sql, values);
+        return state.db.scalar(sql, values).value();
     }
     int count(const QString& table, const QString& expertColumn)
     {

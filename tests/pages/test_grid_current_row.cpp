@@ -54,7 +54,7 @@ QStringList remainingNames(PageFixture& f, const GridPage& page)
     QSqlQuery rows = f.state.db.select(QStringLiteral("select %1 from %2 where %3 = ? order by rowid")
                                            .arg(QLatin1String(page.nameColumn), QLatin1String(page.table),
                                                 QLatin1String(page.expertColumn)),
-                                       {f.state.currentExpertKey});
+                                       {f.state.currentExpertKey}).value();
     while (rows.next())
         names << rows.value(0).toString();
     return names;

@@ -60,7 +60,7 @@ private slots:
         f.showPage(3);
         QVERIFY(addRow(f, with(kEducation, "chkA08F01", "1")));
         const QString flags = QStringLiteral("select a08f01, a08f02, a08f02 is null from zja08");
-        QSqlQuery query = f.state.db.select(flags);
+        QSqlQuery query = f.state.db.select(flags).value();
         QVERIFY(query.next());
         QCOMPARE(query.value(0).toString(), QStringLiteral("1"));
         QVERIFY(query.value(1).isNull());
@@ -73,7 +73,7 @@ private slots:
         QCOMPARE(f.text(QStringLiteral("comA0831")), u("1--毕业"));
 
         QVERIFY(modifyRow(f, {{"chkA08F01", "0"}}));
-        query = f.state.db.select(flags);
+        query = f.state.db.select(flags).value();
         QVERIFY(query.next());
         QCOMPARE(query.value(0).toString(), QStringLiteral("0"));
         QCOMPARE(query.value(1).toString(), QStringLiteral("0"));

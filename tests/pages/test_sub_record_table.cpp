@@ -55,11 +55,11 @@ private:
     {
         if (!m_db->exec(QStringLiteral("insert into zja01 (A0101) values (?)"), {name}))
             return 0;
-        return m_db->scalar(QStringLiteral("select max(A0100) from zja01")).toLongLong();
+        return m_db->scalar(QStringLiteral("select max(A0100) from zja01")).value().toLongLong();
     }
     int count(const QString& sql, const QVariantList& values = {})
     {
-        return m_db->scalar(sql, values).toInt();
+        return m_db->scalar(sql, values).value().toInt();
     }
 
 private slots:

@@ -50,7 +50,7 @@ inline qint64 addCleanExpert(Database& db, const QString& name = QStringLiteral(
                QStringLiteral("A01F14"), QStringLiteral("A0188"), QStringLiteral("A0159")},
               {name, QStringLiteral("1"), birthDate, QStringLiteral("01"), idNumber, QStringLiteral("197007"),
                QStringLiteral("01"), unit, QStringLiteral("20250115"), QStringLiteral("20250115"), QStringLiteral("否")});
-    const qint64 key = db.scalar(QStringLiteral("select max(a0100) from zja01")).toLongLong();
+    const qint64 key = db.scalar(QStringLiteral("select max(a0100) from zja01")).value().toLongLong();
     insertRow(db, QStringLiteral("zja37"),
               {QStringLiteral("a3700"), QStringLiteral("a3707"), QStringLiteral("a3707b"), QStringLiteral("a3714"),
                QStringLiteral("a3727")},

@@ -164,7 +164,7 @@ void TestDataCheck::aUnitChecksOnlyItsExperts()
     QCOMPARE(outcome.findings.front().name, QStringLiteral("李四"));
     QCOMPARE(outcome.findings.front().unit, QStringLiteral("乙"));
     QCOMPARE(outcome.findings.front().row, QStringLiteral("id %1").arg(home.state.db.scalar(
-        QStringLiteral("select id from zja08 where a0800 = ?"), {second}).toLongLong()));
+        QStringLiteral("select id from zja08 where a0800 = ?"), {second}).value().toLongLong()));
     QVERIFY(first != second);
 }
 

@@ -16,7 +16,7 @@ inline qint64 addExpertRow(Database& db, const QStringList& columns, const QVari
     if (!db.exec(QStringLiteral("insert into zja01 (%1) values (%2)").arg(columns.join(QStringLiteral(", ")), marks),
                  values))
         return 0;
-    return db.scalar(QStringLiteral("select max(a0100) from zja01")).toLongLong();
+    return db.scalar(QStringLiteral("select max(a0100) from zja01")).value().toLongLong();
 }
 
 // Adds `count` experts named prefix + running number (from 1), with sex,

@@ -24,7 +24,7 @@ QString u(const char* text)
 QList<qint64> keysOf(Database& db, const ExpertQuery& query)
 {
     QList<qint64> keys;
-    QSqlQuery rows = db.select(query.selectSql(), query.values);
+    QSqlQuery rows = db.select(query.selectSql(), query.values).value();
     while (rows.next())
         keys << rows.value(0).toLongLong();
     return keys;

@@ -318,7 +318,7 @@ void TestExpertSheet::buildContrastingExpert()
     Database& db = m_state->db;
     auto code = [&](const char* set) { return firstCode(db, QString::fromLatin1(set)); };
     auto text = [&](const char* set) { return codeText(db, QString::fromLatin1(set), code(set)); };
-    const QString lastDivision = db.scalar(QStringLiteral("select max(code0301) from code03 where code0300 = '43'")).toString();
+    const QString lastDivision = db.scalar(QStringLiteral("select max(code0301) from code03 where code0300 = '43'")).value().toString();
     m_contrasting = insertRow(db, QStringLiteral("zja01"),
                               {{"A0101", "李四"}, {"A0184", "11010119800101123X"}, {"A0107", "1980011"},
                                {"A0111", "110000"}, {"A0112", QVariant()}, {"A0159", "否"}, {"A0159A", "200101"},

@@ -59,16 +59,16 @@ private slots:
         } sets[] = {{"1", 4}, {"2", 58}, {"5", 3533}, {"15", 3354}, {"6", 284}, {"7", 291}};
         for (const auto& set : sets)
             QCOMPARE(db.scalar(QStringLiteral("select count(*) from code03 where code0300 = ?"),
-                               {QLatin1String(set.set)}).toInt(), set.rows);
-        const int prefectures = db.scalar(QStringLiteral("select count(*) from code03 where code0300 = '20'")).toInt();
+                               {QLatin1String(set.set)}).value().toInt(), set.rows);
+        const int prefectures = db.scalar(QStringLiteral("select count(*) from code03 where code0300 = '20'")).value().toInt();
         QVERIFY(prefectures > 300 && prefectures < 400);
-        QVERIFY(db.scalar(QStringLiteral("select count(*) from zjxxlb")).toInt() > 0);
-        QVERIFY(db.scalar(QStringLiteral("select count(*) from jgb01")).toInt() > 0);
-        QCOMPARE(db.scalar(QStringLiteral("select count(distinct dwlx) from tbl_tbdw")).toInt(), 6);
-        QCOMPARE(db.scalar(QStringLiteral("select count(*) from zja01")).toInt(), 0);
-        QVERIFY(db.scalar(QStringLiteral("select qx0101 from qx01 where qx0100 = 'zjcj'"))
+        QVERIFY(db.scalar(QStringLiteral("select count(*) from zjxxlb")).value().toInt() > 0);
+        QVERIFY(db.scalar(QStringLiteral("select count(*) from jgb01")).value().toInt() > 0);
+        QCOMPARE(db.scalar(QStringLiteral("select count(distinct dwlx) from tbl_tbdw")).value().toInt(), 6);
+        QCOMPARE(db.scalar(QStringLiteral("select count(*) from zja01")).value().toInt(), 0);
+        QVERIFY(db.scalar(QStringLiteral("select qx0101 from qx01 where qx0100 = 'zjcj'")).value()
                     .toString().startsWith(QStringLiteral("$argon2id$")));
-        QCOMPARE(db.scalar(QStringLiteral("pragma user_version")).toInt(), 2);
+        QCOMPARE(db.scalar(QStringLiteral("pragma user_version")).value().toInt(), 2);
     }
 
     void keysAreNeverReusedAndGoPast32767()
@@ -78,10 +78,10 @@ private slots:
         QVERIFY(db.open(folder.databasePath()));
         QVERIFY(db.exec(QStringLiteral("insert into zja01 (A0100, A0101) values (40000, 'a')")));
         QVERIFY(db.exec(QStringLiteral("insert into zja01 (A0101) values ('b')")));
-        QCOMPARE(db.scalar(QStringLiteral("select A0100 from zja01 where A0101 = 'b'")).toLongLong(), 40001);
+        QCOMPARE(db.scalar(QStringLiteral("select A0100 from zja01 where A0101 = 'b'")).value().toLongLong(), 40001);
         QVERIFY(db.exec(QStringLiteral("delete from zja01 where A0101 = 'b'")));
         QVERIFY(db.exec(QStringLiteral("insert into zja01 (A0101) values ('c')")));
-        QCOMPARE(db.scalar(QStringLiteral("select A0100 from zja01 where A0101 = 'c'")).toLongLong(), 40002);
+        QCOMPARE(db.scalar(QStringLiteral("select A0100 from zja01 where A0101 = 'c'")).value().toLongLong(), 40002);
     }
 
     void lookupReadsEachCodeSetOnce()
@@ -113,7 +113,7 @@ private slots:
             QVERIFY(transaction.isActive());
             QVERIFY(db.exec(QStringLiteral("insert into zja01 (A0101) values (?)"), {QStringLiteral("x")}));
         }
-        QCOMPARE(db.scalar(QStringLiteral("select count(*) from zja01")).toInt(), 0);
+        QCOMPARE(db.scalar(QStringLiteral("select count(*) from zja01")).value().toInt(), 0);
     }
 
     void listsShowAndSelectCodes()
@@ -127,7 +127,7 @@ private slots:
         mainWindow.setObjectName(QStringLiteral("Form1"));
         auto* list = new CodeList(&mainWindow);
         list->setObjectName(QStringLiteral("comA01F03"));
-        getcom(db, list, QStringLiteral("code03"), QStringLiteral("98"));
+        QVERIFY(getcom(db, list, QStringLiteral("code03"), QStringLiteral("98")));
         // Sorted by the stored code (" 2 " before "02"), listed without the blanks.
         QCOMPARE(list->items(), (QStringList{QString::fromUtf8("2--两边有空格"), QStringLiteral("02--x")}));
 
@@ -141,13 +141,13 @@ private slots:
         QCOMPARE(list->currentText(), QStringLiteral("02--x"));
 
         // The main window's category list offers all codes; the query window's only the top level.
-        getcom(db, list, QStringLiteral("code03"), QStringLiteral("5"));
+        QVERIFY(getcom(db, list, QStringLiteral("code03"), QStringLiteral("5")));
         QCOMPARE(list->count(), 3533);
         QWidget queryWindow;
         queryWindow.setObjectName(QStringLiteral("Form2"));
         auto* top = new CodeList(&queryWindow);
         top->setObjectName(QStringLiteral("comA01F03Z"));
-        getcom(db, top, QStringLiteral("code03"), QStringLiteral("5"), CodeLevels::TopLevel);
+        QVERIFY(getcom(db, top, QStringLiteral("code03"), QStringLiteral("5"), CodeLevels::TopLevel));
         QVERIFY(top->count() > 50 && top->count() < 100);
         for (const QString& item : top->items())
             QVERIFY(item.section(QStringLiteral("--"), 0, 0).endsWith(QStringLiteral("00000")));

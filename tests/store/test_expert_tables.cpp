@@ -40,7 +40,7 @@ private slots:
     void everyTableOfTheSchemaIsDescribed()
     {
         QSqlQuery query = m_db.select(
-            QStringLiteral("select name from sqlite_master where type = 'table' and name not like 'sqlite%'"));
+            QStringLiteral("select name from sqlite_master where type = 'table' and name not like 'sqlite%'")).value();
         QVERIFY2(query.isActive(), qPrintable(m_db.lastError()));
         QStringList inSchema;
         while (query.next())
@@ -71,7 +71,7 @@ private slots:
 
         QStringList declared;
         QString primaryKey;
-        QSqlQuery info = m_db.select(QStringLiteral("select name, pk from pragma_table_info(?)"), {table});
+        QSqlQuery info = m_db.select(QStringLiteral("select name, pk from pragma_table_info(?)"), {table}).value();
         QVERIFY2(info.isActive(), qPrintable(m_db.lastError()));
         while (info.next()) {
             declared << info.value(0).toString();
@@ -89,7 +89,7 @@ private slots:
         // The counter is the table's numbered key; tables without one have none.
         QCOMPARE(primaryKey.toLower(), described->counter.toLower());
         if (described->hasCounter()) {
-            const QString sql = m_db.scalar(QStringLiteral("select sql from sqlite_master where name = ?"), {table})
+            const QString sql = m_db.scalar(QStringLiteral("select sql from sqlite_master where name = ?"), {table}).value()
                                     .toString();
             QVERIFY2(sql.contains(QStringLiteral("AUTOINCREMENT"), Qt::CaseInsensitive), qPrintable(sql));
         }

@@ -27,7 +27,7 @@ QString rowCounts()
             " (select count(*) from zja48) || ',' || (select count(*) from zjzj01) || ',' ||"
             " (select count(*) from zjzj02) || ',' || (select count(*) from zjzj03) || ',' ||"
             " (select count(*) from zjzj04) || ',' || (select count(*) from tbl_cdkyxm) || ',' ||"
-            " (select count(*) from tbl_xshy) || ',' || (select count(*) from tbl_cj)"))
+            " (select count(*) from tbl_xshy) || ',' || (select count(*) from tbl_cj)")).value()
         .toString();
 }
 
