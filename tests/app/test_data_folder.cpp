@@ -151,7 +151,7 @@ void TestDataFolder::userFolderSeededOnFirstStartAndKeptAfter()
     QCOMPARE(digestOf(database), worked);
     AppState state(second.dataFolder, second.shareFolder);
     QVERIFY(state.db.open(state.databasePath()));
-    QCOMPARE(state.db.scalar(QStringLiteral("select a0101 from zja01")).toString(), QStringLiteral("张三"));
+    QCOMPARE(state.db.scalar(QStringLiteral("select a0101 from zja01")).value().toString(), QStringLiteral("张三"));
 }
 
 void TestDataFolder::missingDeliveredDatabaseCreatesNothing_data()

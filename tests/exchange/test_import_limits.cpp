@@ -115,7 +115,7 @@ void TestImportLimits::withinTheLimitsImports()
         + fieldXml(QStringLiteral("ZJZJ0200"), QStringLiteral("7")) + field + "/>\r\n</record>\r\n</table>\r\n";
     const ImportOutcome outcome = importXml(f, totalinfo(info(basicTableXml(QStringLiteral("张三")) + table)));
     QVERIFY2(outcome.ok, qPrintable(outcome.message.left(300)));
-    QCOMPARE(f.state.db.scalar(QStringLiteral("select length(ZJZJ0201) from zjzj02")).toLongLong(), kMostValueBytes);
+    QCOMPARE(f.state.db.scalar(QStringLiteral("select length(ZJZJ0201) from zjzj02")).value().toLongLong(), kMostValueBytes);
 }
 
 void TestImportLimits::photoFiles_data()
@@ -191,10 +191,10 @@ void TestImportLimits::refusedPhotoLeavesTheRestImported()
                                        + info(basicTableXml(QStringLiteral("李四")) + photoTable(QStringLiteral("李四1"))))));
     ScriptedPrompter prompter;
     QVERIFY(importFile(f.state, prompter, path));
-    QCOMPARE(f.state.db.scalar(QStringLiteral("select count(*) from zja01")).toInt(), 2);
-    QVERIFY(f.state.db.scalar(QStringLiteral("select A4804 from zja48 where A4800 = 1")).isNull());
-    QCOMPARE(f.state.db.scalar(QStringLiteral("select A4807 from zja48 where A4800 = 1")).toString(), QStringLiteral("1"));
-    QCOMPARE(f.state.db.scalar(QStringLiteral("select A4804 from zja48 where A4800 = 2")).toByteArray(), samplePhoto());
+    QCOMPARE(f.state.db.scalar(QStringLiteral("select count(*) from zja01")).value().toInt(), 2);
+    QVERIFY(f.state.db.scalar(QStringLiteral("select A4804 from zja48 where A4800 = 1")).value().isNull());
+    QCOMPARE(f.state.db.scalar(QStringLiteral("select A4807 from zja48 where A4800 = 1")).value().toString(), QStringLiteral("1"));
+    QCOMPARE(f.state.db.scalar(QStringLiteral("select A4804 from zja48 where A4800 = 2")).value().toByteArray(), samplePhoto());
     QCOMPARE(prompter.shown.size(), 2);
     QVERIFY(prompter.shown.first().startsWith(QStringLiteral("数据成功导入数据库")));
     QVERIFY2(prompter.shown.last().contains(QStringLiteral("张三（link.jpg）：照片文件是符号链接")),

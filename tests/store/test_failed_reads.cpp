@@ -54,7 +54,7 @@ private slots:
         QFETCH(Command, command);
         AppFolder folder;
         QVERIFY(folder.isValid());
-        AppState state(folder.path());
+        AppState state(folder.path(), folder.sharePath());
         QVERIFY(state.db.open(state.databasePath()));
         QVERIFY(state.db.exec(QStringLiteral("insert into zja01 (a0101, a0104, a01f99) values (?, ?, ?)"),
                               {QStringLiteral("张三"), QStringLiteral("1"), QStringLiteral("测试单位")}));
