@@ -58,20 +58,10 @@ UnitOutcome outputUnitSheets(AppState& state, Prompter& prompter, const QString&
         prompter.information(QString::fromUtf8(kNoExperts));
         return UnitOutcome::NoExperts;
     }
-    if (progress)
-        progress->begin(QStringLiteral("正在输出专家信息……"), keys.size());
-    bool ok = true;
-    for (qsizetype i = 0; i < keys.size() && ok; ++i) {
-        // A failing sheet shows its own message; one is enough.
-        ok = outputExpertSheet(state, prompter, keys.at(i), folder);
-        if (progress)
-            progress->advance(i + 1);
-    }
-    if (progress)
-        progress->end();
-    if (!ok)
+    // Every expert gets a sheet even when another's fails; the failures are
+    // reported together at the end.
+    if (!outputSheetsIntoFolder(state, prompter, keys, unit, folder, progress))
         return UnitOutcome::Failed;
-    prompter.information(unit + QStringLiteral("的专家已经成功输出到") + QDir::toNativeSeparators(folder));
     return UnitOutcome::Done;
 }
 

@@ -29,7 +29,7 @@ std::optional<QList<qint64>> expertKeysOfUnit(Database& db, const QString& unit)
 UnitOutcome exportUnit(AppState& state, Prompter& prompter, const QString& unit, ProgressSink* progress = nullptr);
 
 // Creates the sheet folders (even when the unit has no experts), then writes
-// each expert's sheet; stops at the first sheet that fails.
+// each expert's sheet, going on past one that fails.
 UnitOutcome outputUnitSheets(AppState& state, Prompter& prompter, const QString& unit,
                              ProgressSink* progress = nullptr);
 

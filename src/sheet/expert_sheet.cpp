@@ -2,20 +2,18 @@
 
 #include <QDir>
 
-#include "expert_sheet_content.h"
-#include "sheet_paths.h"
+#include "exchange/progress_sink.h"
+#include "expert_sheet_writer.h"
 #include "store/app_state.h"
 #include "ui/prompter.h"
-#include "workbook_template.h"
 
 namespace qarnet {
 
 namespace {
 
-bool refuse(Prompter& prompter, const QString& reason)
+QString notWritten(const QString& reason)
 {
-    prompter.information(reason + QStringLiteral("，专家信息没有输出"));
-    return false;
+    return reason + QStringLiteral("，专家信息没有输出");
 }
 
 }  // namespace
@@ -25,39 +23,67 @@ bool outputExpertSheet(AppState& state, Prompter& prompter, qint64 key, const QS
     // A folder is given only by the unit chooser: the sheet then goes there
     // under the unit's naming and the chooser reports at the end.
     const bool forUnit = !folder.isEmpty();
-    const QString sheetFolder = expertSheetFolder(state);
-    if (!QDir().mkpath(sheetFolder))
-        return refuse(prompter, QStringLiteral("无法建立文件夹“%1”").arg(QDir::toNativeSeparators(sheetFolder)));
-    if (forUnit && !QDir().mkpath(folder))
-        return refuse(prompter, QStringLiteral("无法建立文件夹“%1”").arg(QDir::toNativeSeparators(folder)));
-
+    ExpertSheetWriter writer(state);
+    QString reason;
     // The template is checked first, so that a missing one is reported
     // before any other message.
-    WorkbookTemplate workbook;
-    QString error;
-    if (!workbook.load(state.resourcePath(QStringLiteral("输出表格.xlsx")), &error))
-        return refuse(prompter, error);
-
-    if (!state.db.ensureOpen())
-        return refuse(prompter, QStringLiteral("数据库没有打开"));
-    ExpertSheetContent content;
-    if (!readExpertSheet(state.db, key, &content, &error))
-        return refuse(prompter, QStringLiteral("读取专家的信息时出错（%1）").arg(error));
-    // Without its basic information the sheet would carry the name of the
-    // expert read before: nothing is written.
-    if (!content.expertFound)
-        return refuse(prompter, QStringLiteral("找不到这位专家的基本信息"));
-    state.currentExpertName = content.expertName;
-
-    for (const QString& message : content.overflowMessages)
-        prompter.information(message);
-
-    const QString path = forUnit ? unitSheetPath(folder, state.currentExpertName)
-                                 : currentExpertSheetPath(state, state.currentExpertName);
-    if (!workbook.writeFilled(content.cells, path, &error))
-        return refuse(prompter, error);
+    if (!writer.prepare(&reason)) {
+        prompter.information(notWritten(reason));
+        return false;
+    }
+    const SheetResult result = forUnit ? writer.writeIntoFolder(key, folder) : writer.writeCurrentExpert(key);
+    if (result.expertFound)
+        state.currentExpertName = result.expertName;  // the name last read
+    for (const QString& note : result.notes)
+        prompter.information(note);
+    if (!result.written) {
+        prompter.information(notWritten(result.reason));
+        return false;
+    }
     if (!forUnit)
-        prompter.information(QStringLiteral("专家已经成功输出到") + QDir::toNativeSeparators(path));
+        prompter.information(QStringLiteral("专家已经成功输出到") + QDir::toNativeSeparators(result.path));
+    return true;
+}
+
+bool outputSheetsIntoFolder(AppState& state, Prompter& prompter, const QList<qint64>& keys, const QString& unit,
+                            const QString& folder, ProgressSink* progress)
+{
+    ExpertSheetWriter writer(state);
+    QString reason;
+    if (!writer.prepare(&reason)) {
+        prompter.information(notWritten(reason));
+        return false;
+    }
+    if (progress)
+        progress->begin(QStringLiteral("正在输出专家信息……"), keys.size());
+    QStringList failures;
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        const SheetResult result = writer.writeIntoFolder(keys.at(i), folder);
+        if (result.expertFound)
+            state.currentExpertName = result.expertName;
+        for (const QString& note : result.notes)
+            prompter.information(note);
+        if (!result.written) {
+            const QString who = result.expertFound ? QStringLiteral("专家“%1”（编号 %2）").arg(result.expertName).arg(keys.at(i))
+                                                   : QStringLiteral("编号为 %1 的专家").arg(keys.at(i));
+            failures << who + QStringLiteral("：") + result.reason;
+        }
+        if (progress)
+            progress->advance(i + 1);
+    }
+    if (progress)
+        progress->end();
+    const QString shownFolder = QDir::toNativeSeparators(folder);
+    if (!failures.isEmpty()) {
+        prompter.information(QStringLiteral("%1的 %2 位专家中有 %3 位的专家信息没有输出（其余 %4 位已输出到%5）：\n%6")
+                                 .arg(unit)
+                                 .arg(keys.size())
+                                 .arg(failures.size())
+                                 .arg(keys.size() - failures.size())
+                                 .arg(shownFolder, failures.join(u'\n')));
+        return false;
+    }
+    prompter.information(unit + QStringLiteral("的专家已经成功输出到") + shownFolder);
     return true;
 }
 

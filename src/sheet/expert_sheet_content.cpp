@@ -126,12 +126,20 @@ private:
     {
         m_out.cells.set(QString::fromLatin1(address), text ? SheetValue::ofText(*text) : SheetValue::blank());
     }
-    // One character per cell from `first` to `last`; a null text empties them all.
+    // One character (code point) per cell from `first` to `last`; a null
+    // text empties them all.
     void setCharacters(int row, char first, char last, const Text& text)
     {
+        qsizetype at = 0;
         for (char column = first; column <= last; ++column) {
-            const qsizetype i = column - first;
-            set(row, column, text && i < text->size() ? Text(text->mid(i, 1)) : Text());
+            Text character;
+            if (text && at < text->size()) {
+                const bool pair = text->at(at).isHighSurrogate() && at + 1 < text->size()
+                    && text->at(at + 1).isLowSurrogate();
+                character = text->mid(at, pair ? 2 : 1);
+                at += pair ? 2 : 1;
+            }
+            set(row, column, character);
         }
     }
 
@@ -207,6 +215,11 @@ private:
             return false;
         if (m_hasSummary)
             set("E30", field(m_summary, "zjzj0202"));
+
+        if (!readFirst(QStringLiteral("select A4804 from zja48 where A4800 = ? order by rowid"), &r, &found))
+            return false;
+        if (found)
+            m_out.photo = r.value(0).toByteArray();
 
         set("G31", trimmed(field(e, "a0157")));
         set("F32", trimmed(field(e, "a01f15")));

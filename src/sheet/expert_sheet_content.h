@@ -1,6 +1,7 @@
 #pragma once
 // The cell map of the expert information sheet: which value of an expert's
 // record goes into which cell. Reads the database, knows nothing of files.
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -10,11 +11,16 @@ namespace qarnet {
 
 class Database;
 
+// The photo box: the merged range of the template that holds T19.
+constexpr int kPhotoRow = 19;
+constexpr int kPhotoColumn = 20;
+
 struct ExpertSheetContent {
     bool expertFound = false;     // the expert's row of zja01 exists
     QString expertName;           // its a0101
     SheetCells cells;
     QStringList overflowMessages; // one per list section with rows left over, in order
+    QByteArray photo;             // the expert's photo (the first row of zja48), empty without one
 };
 
 // Reads the whole record of expert `key` into `content`. False, with the

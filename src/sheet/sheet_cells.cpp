@@ -2,6 +2,8 @@
 
 #include <QtGlobal>
 
+#include <algorithm>
+
 namespace qarnet {
 
 int columnNumber(QStringView letters)
@@ -40,6 +42,17 @@ std::optional<std::pair<int, int>> parseCellAddress(QStringView address)
     if (column == 0 || !ok || row < 1 || address.mid(split).startsWith(u'+'))
         return std::nullopt;
     return std::make_pair(row, column);
+}
+
+std::optional<CellRange> parseCellRange(QStringView range)
+{
+    const qsizetype colon = range.indexOf(u':');
+    const auto first = parseCellAddress(colon < 0 ? range : range.left(colon));
+    const auto last = colon < 0 ? first : parseCellAddress(range.mid(colon + 1));
+    if (!first || !last)
+        return std::nullopt;
+    return CellRange{std::min(first->first, last->first), std::min(first->second, last->second),
+                     std::max(first->first, last->first), std::max(first->second, last->second)};
 }
 
 void SheetCells::set(QStringView address, const SheetValue& value)

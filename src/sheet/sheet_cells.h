@@ -25,11 +25,25 @@ struct SheetValue {
     bool operator==(const SheetValue&) const = default;
 };
 
+// A rectangle of cells, both corners included, counted from 1.
+struct CellRange {
+    int firstRow = 0;
+    int firstColumn = 0;
+    int lastRow = 0;
+    int lastColumn = 0;
+    bool contains(int row, int column) const
+    {
+        return row >= firstRow && row <= lastRow && column >= firstColumn && column <= lastColumn;
+    }
+};
+
 // Column letters to number ("A" is 1, "Y" is 25, "AA" is 27); 0 for anything else.
 int columnNumber(QStringView letters);
 QString columnLetters(int column);
 // "K6" -> {6, 11}; nullopt when the text is no cell address.
 std::optional<std::pair<int, int>> parseCellAddress(QStringView address);
+// "T19:Y25" (or a single cell "T19"); nullopt when the text is no range.
+std::optional<CellRange> parseCellRange(QStringView range);
 
 // Cells by (row, column), both counted from 1. A later write to the same
 // cell replaces the earlier one.

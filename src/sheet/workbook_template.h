@@ -15,6 +15,14 @@
 
 namespace qarnet {
 
+// A picture for the sheet: its bytes (kept as they are) and the cell whose
+// box (the merged range that holds it) receives it.
+struct SheetPhoto {
+    QByteArray bytes;
+    int row = 0;
+    int column = 0;
+};
+
 class WorkbookTemplate {
 public:
     // False, with a Chinese message naming the file in `error`, when the
@@ -24,13 +32,40 @@ public:
     // The same from the template's bytes; `templatePath` names it in messages.
     bool loadBytes(const QByteArray& bytes, const QString& templatePath, QString* error);
 
-    // The workbook with `cells` set in its first worksheet, as zip bytes.
-    bool fill(const SheetCells& cells, QByteArray* zipBytes, QString* error) const;
+    // The workbook with `cells` set in its first worksheet and `photo`
+    // (when given and a picture can be placed, see canPlacePhoto) in its
+    // box, as zip bytes.
+    bool fill(const SheetCells& cells, const SheetPhoto* photo, QByteArray* zipBytes, QString* error) const;
     // Writes it to `outputPath` (see above).
-    bool writeFilled(const SheetCells& cells, const QString& outputPath, QString* error) const;
+    bool writeFilled(const SheetCells& cells, const SheetPhoto* photo, const QString& outputPath,
+                     QString* error) const;
+
+    // False, with the reason, when the template gives a picture no place
+    // (its parts that name a drawing are damaged).
+    bool canPlacePhoto(QString* reason = nullptr) const;
 
 private:
+    // The parts that a photo adds or changes, prepared once.
+    struct PhotoParts {
+        QString unusable;          // why a photo cannot be placed; empty when it can
+        QString contentTypesPath;  // "[Content_Types].xml"
+        QByteArray contentTypes;   // with the picture types (and the new drawing)
+        QString sheetRelsPath;
+        QByteArray sheetRels;      // with the new drawing; empty when the sheet has a drawing
+        bool sheetRelsExist = false;
+        QByteArray drawingElement;  // for the worksheet; empty when it has a drawing
+        QString drawingPath;
+        QByteArray drawingXml;      // the existing drawing, when there is one
+        QString drawingRelsPath;
+        QByteArray drawingRels;     // the existing ones; empty when there are none
+        QString imageRelId;
+        int pictureId = 1;
+        QString mediaBase;  // "xl/media/imageN", the extension added per picture
+    };
+    void preparePhotoParts();
+
     QString m_path;
+    PhotoParts m_photo;
     XlsxPackage m_package;
     QString m_sheetPath;
     FillableWorksheet m_sheet;

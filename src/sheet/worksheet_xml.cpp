@@ -360,20 +360,30 @@ bool FillableWorksheet::parse(const QByteArray& x, QString* error)
     // follow it, else before the worksheet's end.
     m_drawingAt = -1;
     int depth = 0;
+    bool inMerges = false;
     for (pos = afterData; scanner.next(pos, &tag); pos = tag.end) {
         if (tag.kind == TagKind::End) {
             if (--depth < 0) {
                 m_drawingAt = tag.begin;
                 break;
             }
+            inMerges = inMerges && depth > 0;
             continue;
         }
-        if (tag.kind == TagKind::Other || depth > 0) {
+        if (tag.kind == TagKind::Other)
+            continue;
+        const QByteArrayView name = localName(tag.name);
+        if (depth > 0) {
+            if (inMerges && depth == 1 && name == "mergeCell") {
+                if (const auto range = parseCellRange(QString::fromLatin1(scanner.attribute(tag, "ref"))))
+                    m_merges.push_back(*range);
+            }
             depth += tag.kind == TagKind::Start ? 1 : 0;
             continue;
         }
-        const QByteArrayView name = localName(tag.name);
-        if (name == "drawing") {
+        if (name == "mergeCells") {
+            inMerges = tag.kind == TagKind::Start;
+        } else if (name == "drawing") {
             scanner.attributes(tag, [&](QByteArrayView attribute, QByteArrayView value) {
                 if (!attribute.endsWith(":id"))
                     return true;
@@ -525,6 +535,15 @@ double FillableWorksheet::columnWidth(int column) const
             return c.width;
     }
     return m_defaultWidth;
+}
+
+CellRange FillableWorksheet::mergedRangeAt(int row, int column) const
+{
+    for (const CellRange& range : m_merges) {
+        if (range.contains(row, column))
+            return range;
+    }
+    return CellRange{row, column, row, column};
 }
 
 double FillableWorksheet::rowHeight(int row) const

@@ -42,6 +42,8 @@ public:
     // worksheet gives them, for placing a picture on its cells.
     double columnWidth(int column) const;
     double rowHeight(int row) const;
+    // The merged range that holds the cell, or the cell alone.
+    CellRange mergedRangeAt(int row, int column) const;
 
 private:
     struct Cell {
@@ -84,6 +86,7 @@ private:
     std::vector<Row> m_rows;
     std::vector<Cell> m_cells;
     std::vector<ColumnFormat> m_columns;
+    std::vector<CellRange> m_merges;
     double m_defaultWidth = 8.43;
     double m_defaultHeight = 15;
 };

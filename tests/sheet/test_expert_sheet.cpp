@@ -54,6 +54,9 @@ private slots:
     void templateSavedByAnotherProgram();
     void unitSheetsNamedWithoutBracketsAndReplaced();
     void namesAreMadeSafeForFileNames();
+    void oneCharacterPerCell_data();
+    void oneCharacterPerCell();
+    void unitSheetsGoOnPastAFailure();
     void missingOrBrokenTemplateWritesNothing_data();
     void missingOrBrokenTemplateWritesNothing();
     void unwritableFolderIsReported();
@@ -527,6 +530,78 @@ void TestExpertSheet::namesAreMadeSafeForFileNames()
     QCOMPARE(unitSheetFolder(state, QStringLiteral("a/../b")), folder.filePath(QStringLiteral("专家信息/a_.._b的专家信息/")));
     // The name inside the sheet stays as stored.
     QCOMPARE(dumpWorkbook(expected).text(QStringLiteral("K6")), QStringLiteral("../a\\b:c*?\"<>|"));
+}
+
+void TestExpertSheet::oneCharacterPerCell_data()
+{
+    // The identity number fills G18 (a space) to Y18, the home postcode T38
+    // to Y38: one character each, a character beyond the BMP included.
+    QTest::addColumn<QString>("idNumber");
+    QTest::addColumn<QString>("postcode");
+    QTest::addColumn<QStringList>("idCells");        // H18 to Y18
+    QTest::addColumn<QStringList>("postcodeCells");  // T38 to Y38
+    const QString rare = QStringLiteral("𠀋");
+    QTest::newRow("plain digits") << QStringLiteral("11010119800101123X") << QStringLiteral("100871")
+                                  << QString("11010119800101123X").split(QString(), Qt::SkipEmptyParts)
+                                  << QStringList{"1", "0", "0", "8", "7", "1"};
+    QTest::newRow("last character beyond the BMP")
+        << QStringLiteral("11010119800101123") + rare << QStringLiteral("10087") + rare
+        << QString("11010119800101123").split(QString(), Qt::SkipEmptyParts) + QStringList{rare}
+        << QStringList{"1", "0", "0", "8", "7", rare};
+    QTest::newRow("one in the middle")
+        << QStringLiteral("1101") + rare + QStringLiteral("0198001011239") << QStringLiteral("1") + rare + QStringLiteral("2")
+        << QStringList{"1", "1", "0", "1", rare} + QString("0198001011239").split(QString(), Qt::SkipEmptyParts)
+        << QStringList{"1", rare, "2", "", "", ""};
+}
+
+void TestExpertSheet::oneCharacterPerCell()
+{
+    QFETCH(QString, idNumber);
+    QFETCH(QString, postcode);
+    QFETCH(QStringList, idCells);
+    QFETCH(QStringList, postcodeCells);
+    AppFolder folder;
+    AppState state(folder.path());
+    QVERIFY(state.db.open(state.databasePath()));
+    const qint64 key = insertRow(state.db, QStringLiteral("zja01"), {{"A0101", "吴一"}, {"A0184", idNumber}});
+    insertRow(state.db, QStringLiteral("zja37"), {{"a3700", key}, {"a3714", postcode}});
+    ScriptedPrompter prompter;
+    QVERIFY(outputExpertSheet(state, prompter, key, QString()));
+    const WorkbookDump dump = dumpWorkbook(folder.filePath(QStringLiteral("专家信息/专家信息表（吴一）.xlsx")));
+    QVERIFY2(dump.ok, qPrintable(dump.error));
+    QCOMPARE(dump.text(QStringLiteral("G18")), QStringLiteral(" "));
+    QStringList ids;
+    for (char column = 'H'; column <= 'Y'; ++column)
+        ids << dump.text(QChar(column) + QStringLiteral("18"));
+    QCOMPARE(ids, idCells);
+    QStringList codes;
+    for (char column = 'T'; column <= 'Y'; ++column)
+        codes << dump.text(QChar(column) + QStringLiteral("38"));
+    QCOMPARE(codes, postcodeCells);
+}
+
+void TestExpertSheet::unitSheetsGoOnPastAFailure()
+{
+    AppFolder folder;
+    AppState state(folder.path());
+    QVERIFY(state.db.open(state.databasePath()));
+    QList<qint64> keys;
+    for (const char* name : {"甲", "乙", "丙"})
+        keys << insertRow(state.db, QStringLiteral("zja01"), {{"A0101", name}, {"A01F99", "省科技厅"}});
+    keys.insert(1, 4711);  // no such expert
+    const QString unitFolder = unitSheetFolder(state, QStringLiteral("省科技厅"));
+    // A folder stands where the second expert's sheet should go.
+    QVERIFY(QDir().mkpath(unitFolder + QStringLiteral("专家信息表乙.xlsx")));
+    ScriptedPrompter prompter;
+    QVERIFY(!outputSheetsIntoFolder(state, prompter, keys, QStringLiteral("省科技厅"), unitFolder));
+    QCOMPARE(prompter.shown.size(), 1);  // every failure in one report at the end
+    const QString report = prompter.last();
+    QVERIFY2(report.startsWith(QStringLiteral("省科技厅的 4 位专家中有 2 位的专家信息没有输出（其余 2 位已输出到")),
+             qPrintable(report));
+    QVERIFY2(report.contains(QStringLiteral("编号为 4711 的专家：找不到这位专家的基本信息")), qPrintable(report));
+    QVERIFY2(report.contains(QStringLiteral("专家“乙”（编号 %1）：专家信息表“").arg(keys.at(2))), qPrintable(report));
+    for (const char* name : {"甲", "丙"})
+        QVERIFY(QFileInfo(unitFolder + QStringLiteral("专家信息表") + QString::fromUtf8(name) + QStringLiteral(".xlsx")).isFile());
 }
 
 void TestExpertSheet::missingOrBrokenTemplateWritesNothing_data()
