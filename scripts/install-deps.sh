@@ -9,6 +9,7 @@ packages=(
     libzip-dev libxlsxwriter-dev libsodium-dev
     fonts-noto-cjk
     python3 python3-openpyxl
+    libreoffice-calc-nogui
     xvfb xauth x11-utils
     sqlite3
     dpkg-dev file lintian
