@@ -561,7 +561,7 @@ void TestExpertSheet::oneCharacterPerCell()
     QFETCH(QStringList, idCells);
     QFETCH(QStringList, postcodeCells);
     AppFolder folder;
-    AppState state(folder.path());
+    AppState state(folder.path(), folder.sharePath());
     QVERIFY(state.db.open(state.databasePath()));
     const qint64 key = insertRow(state.db, QStringLiteral("zja01"), {{"A0101", "吴一"}, {"A0184", idNumber}});
     insertRow(state.db, QStringLiteral("zja37"), {{"a3700", key}, {"a3714", postcode}});
@@ -583,7 +583,7 @@ void TestExpertSheet::oneCharacterPerCell()
 void TestExpertSheet::unitSheetsGoOnPastAFailure()
 {
     AppFolder folder;
-    AppState state(folder.path());
+    AppState state(folder.path(), folder.sharePath());
     QVERIFY(state.db.open(state.databasePath()));
     QList<qint64> keys;
     for (const char* name : {"甲", "乙", "丙"})

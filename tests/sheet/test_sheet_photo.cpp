@@ -83,7 +83,7 @@ private:
 
 QString TestSheetPhoto::writeSheet(AppFolder& folder, const QByteArray& photo, ScriptedPrompter* prompter)
 {
-    AppState state(folder.path());
+    AppState state(folder.path(), folder.sharePath());
     if (!state.db.open(state.databasePath()))
         return {};
     const qint64 key = insertRow(state.db, QStringLiteral("zja01"), {{"A0101", "周照"}});
