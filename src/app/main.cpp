@@ -1,7 +1,15 @@
 // The desktop application: the main window over the database of the data
 // folder chosen at start-up (see data_folder.h).
+//
+//   qarnet [--home DIR] [--check]
+// --check starts as usual and exits with 0 once the main window is shown; a
+// failure to start is written to standard error (exit 1) instead of a box.
 #include <QApplication>
+#include <QDir>
+#include <QIcon>
 #include <QSettings>
+#include <QTimer>
+#include <cstdio>
 
 #include "app/data_folder.h"
 #include "app/qt_translation.h"
@@ -12,15 +20,35 @@
 #include "ui/message_box_prompter.h"
 #include "ui/user_settings.h"
 
+namespace {
+
+// What --check uses instead of boxes: messages to standard error, every
+// question declined.
+class CheckPrompter : public qarnet::Prompter {
+public:
+    void information(const QString& text) override { std::fprintf(stderr, "%s\n", qPrintable(text)); }
+    bool question(const QString& text) override
+    {
+        information(text);
+        return false;
+    }
+    QString openFile(const QString&, const QString&) override { return QString(); }
+};
+
+}  // namespace
+
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Qarnet"));
     QApplication::setApplicationVersion(QStringLiteral(QARNET_VERSION));
     qarnet::installQtChineseTranslation(app);
-    qarnet::MessageBoxPrompter prompter(nullptr);
-
     QStringList arguments = QApplication::arguments().mid(1);
+    const bool check = arguments.removeAll(QStringLiteral("--check")) > 0;
+    qarnet::MessageBoxPrompter boxes(nullptr);
+    CheckPrompter checkPrompter;
+    qarnet::Prompter& prompter = check ? static_cast<qarnet::Prompter&>(checkPrompter) : boxes;
+
     QString home;
     QString error;
     if (!qarnet::takeHomeArgument(arguments, &home, &error)) {
@@ -32,6 +60,9 @@ int main(int argc, char** argv)
         prompter.information(folders.error);
         return 1;
     }
+    QApplication::setWindowIcon(QIcon::fromTheme(
+        QStringLiteral("qarnet"),
+        QIcon(QDir(folders.shareFolder).filePath(QStringLiteral("../icons/hicolor/256x256/apps/qarnet.png")))));
     qarnet::AppState state(folders.dataFolder, folders.shareFolder);
     if (!state.db.open(state.databasePath(), &error)) {
         prompter.information(error);
@@ -42,7 +73,13 @@ int main(int argc, char** argv)
     const std::unique_ptr<QSettings> settings = qarnet::openUserSettings();
     qarnet::WindowMemory windowMemory(*settings);
     qarnet::MainWindow window(state, prompter);
-    prompter.setParent(&window);
+    boxes.setParent(&window);
     window.show();
+    if (check) {
+        QTimer::singleShot(0, &app, [&] {
+            std::fprintf(stderr, "Qarnet 已启动，数据文件夹：%s\n", qPrintable(QDir::toNativeSeparators(state.dataDir)));
+            QCoreApplication::exit(window.isVisible() ? 0 : 1);
+        });
+    }
     return app.exec();
 }
