@@ -10,8 +10,10 @@
 //   checksum N [samename]  the SHA-256 of the exchange file of N experts
 //             and of its pictures (to show that a change leaves the output
 //             identical); with samename all experts are named 张伟
+//   generate N DIR, export DIR  a unit generated into a folder and its
+//             export alone, for a profiler
 // Usage: bench-exchange [--rounds R] [unit] [samename] [family]
-//        bench-exchange checksum N [samename]
+//        bench-exchange checksum N [samename] | generate N DIR | export DIR
 // Each import runs in a child process so that its peak memory is its own.
 // Figures are medians of R rounds (default 3); ratios are medians of the
 // ratios of each round's pair.
@@ -242,6 +244,31 @@ int checksum(int experts, const QString& name)
     return 0;
 }
 
+// For profiling one side alone: a unit generated into a folder, and its export.
+int generateInto(int experts, const QString& home)
+{
+    if (!makeHomeFolder(home))
+        return 1;
+    AppState state(home);
+    state.db.open(state.databasePath());
+    Transaction transaction(state.db);
+    for (int n = 1; n <= experts; ++n)
+        generateExpert(state.db, n);
+    return transaction.commit() ? 0 : 1;
+}
+
+int exportFrom(const QString& home)
+{
+    AppState state(home);
+    if (!state.db.open(state.databasePath()))
+        return 1;
+    QElapsedTimer timer;
+    timer.start();
+    const ExportResult result = writeExport(state, expertKeysOfUnit(state.db, kUnit), kUnit);
+    std::printf("%lld ms %s\n", static_cast<long long>(timer.elapsed()), qPrintable(result.file));
+    return result.ok ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -250,6 +277,10 @@ int main(int argc, char** argv)
     QStringList args = app.arguments().mid(1);
     if (args.size() == 3 && args.at(0) == QLatin1String("--import-child"))
         return importChild(args.at(1), args.at(2));
+    if (args.size() == 3 && args.at(0) == QLatin1String("generate"))
+        return generateInto(args.at(1).toInt(), args.at(2));
+    if (args.size() == 2 && args.at(0) == QLatin1String("export"))
+        return exportFrom(args.at(1));
     if (args.size() >= 2 && args.at(0) == QLatin1String("checksum"))
         return checksum(args.at(1).toInt(), args.size() > 2 && args.at(2) == QLatin1String("samename")
                                                 ? QStringLiteral("张伟") : QString());

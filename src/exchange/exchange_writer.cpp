@@ -4,7 +4,9 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QSqlError>
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 #include "exchange_tables.h"
 #include "file_writing.h"
@@ -38,33 +40,70 @@ QString fieldText(const QVariant& value)
     }
 }
 
-QByteArray escapedAttribute(const QString& value)
+namespace {
+
+// Appends `value` escaped for an attribute (see escapedAttribute).
+void appendEscaped(QByteArray& out, QStringView value)
 {
-    QString escaped;
-    escaped.reserve(value.size());
-    for (qsizetype i = 0; i < value.size(); ++i) {
-        const QChar c = value.at(i);
-        const char16_t u = c.unicode();
-        if (c.isHighSurrogate() && i + 1 < value.size() && value.at(i + 1).isLowSurrogate()) {
-            escaped += c;
-            escaped += value.at(++i);
+    // UTF-8 written straight into `out`: at most 6 bytes a UTF-16 unit ("&quot;").
+    const qsizetype start = out.size();
+    const qsizetype most = start + 6 * value.size();
+    if (out.capacity() < most)
+        out.reserve(std::max(most, 2 * out.capacity()));
+    out.resize(most);
+    char* w = out.data() + start;
+    auto put = [&w](const char* text, int size) {
+        std::memcpy(w, text, size);
+        w += size;
+    };
+    const char16_t* p = value.utf16();
+    const qsizetype n = value.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t u = p[i];
+        if (u < 0x80) {
+            switch (u) {
+            case u'&': put("&amp;", 5); continue;
+            case u'<': put("&lt;", 4); continue;
+            case u'>': put("&gt;", 4); continue;
+            case u'"': put("&quot;", 6); continue;
+            case u'\t': put("&#9;", 4); continue;
+            case u'\n': put("&#10;", 5); continue;
+            case u'\r': put("&#13;", 5); continue;
+            default: break;
+            }
+            if (u >= 0x20)
+                *w++ = char(u);
+            continue;  // other control characters are not characters of XML 1.0
+        }
+        if (u < 0x800) {
+            *w++ = char(0xC0 | (u >> 6));
+            *w++ = char(0x80 | (u & 0x3F));
             continue;
         }
-        switch (u) {
-        case u'&': escaped += QLatin1String("&amp;"); continue;
-        case u'<': escaped += QLatin1String("&lt;"); continue;
-        case u'>': escaped += QLatin1String("&gt;"); continue;
-        case u'"': escaped += QLatin1String("&quot;"); continue;
-        case u'\t': escaped += QLatin1String("&#9;"); continue;
-        case u'\n': escaped += QLatin1String("&#10;"); continue;
-        case u'\r': escaped += QLatin1String("&#13;"); continue;
-        default: break;
+        if (QChar::isHighSurrogate(u) && i + 1 < n && QChar::isLowSurrogate(p[i + 1])) {
+            const char32_t c = QChar::surrogateToUcs4(u, p[++i]);
+            *w++ = char(0xF0 | (c >> 18));
+            *w++ = char(0x80 | ((c >> 12) & 0x3F));
+            *w++ = char(0x80 | ((c >> 6) & 0x3F));
+            *w++ = char(0x80 | (c & 0x3F));
+            continue;
         }
-        if (u < 0x20 || u == 0xFFFE || u == 0xFFFF || c.isSurrogate())
+        if (QChar::isSurrogate(u) || u == 0xFFFE || u == 0xFFFF)
             continue;  // not a character of XML 1.0, not even as a reference
-        escaped += c;
+        *w++ = char(0xE0 | (u >> 12));
+        *w++ = char(0x80 | ((u >> 6) & 0x3F));
+        *w++ = char(0x80 | (u & 0x3F));
     }
-    return escaped.toUtf8();
+    out.resize(w - out.constData());
+}
+
+}  // namespace
+
+QByteArray escapedAttribute(const QString& value)
+{
+    QByteArray escaped;
+    appendEscaped(escaped, value);
+    return escaped;
 }
 
 ExchangeWriter::ExchangeWriter(Database& db) : m_db(db) {}
@@ -129,7 +168,9 @@ bool ExchangeWriter::writeExpertInfo(qint64 key, const QString& folder, QByteArr
         const bool isPhoto = table.reading == ImportReading::Photo;
         while (query.next()) {
             if (first) {
-                out += "<table tablename=\"" + escapedAttribute(table.name) + "\">" + kLineBreak;
+                out += "<table tablename=\"";
+                appendEscaped(out, table.name);
+                out += "\">\r\n";
                 first = false;
             }
             if (isBasic)
@@ -145,15 +186,18 @@ bool ExchangeWriter::writeExpertInfo(qint64 key, const QString& folder, QByteArr
                 } else {
                     value = fieldText(query.value(i));
                 }
-                out += "<field fieldname=\"" + escapedAttribute(table.columns.at(i)) + "\" fieldvalue=\""
-                    + escapedAttribute(value) + "\"/>" + kLineBreak;
+                out += "<field fieldname=\"";
+                appendEscaped(out, table.columns.at(i));
+                out += "\" fieldvalue=\"";
+                appendEscaped(out, value);
+                out += "\"/>\r\n";
             }
             out += "</record>";
             out += kLineBreak;
         }
         query.finish();
         if (!first)
-            out += "</table>" + kLineBreak;
+            out += "</table>\r\n";
     }
     out += "</info>";
     return true;
@@ -182,7 +226,7 @@ bool ExchangeWriter::writeFile(const QList<qint64>& keys, const QString& folder,
         progress->begin(QStringLiteral("正在导出专家信息……"), keys.size());
     QByteArray out;
     out.reserve(kFlushSize + 64 * 1024);
-    out += "<totalinfo version=\"1.0\">" + kLineBreak;
+    out += "<totalinfo version=\"1.0\">\r\n";
     bool ok = true;
     QString failure;
     QString reason;  // of a failed write
@@ -191,7 +235,7 @@ bool ExchangeWriter::writeFile(const QList<qint64>& keys, const QString& folder,
         out += kLineBreak;
         if (ok && out.size() >= kFlushSize) {
             ok = writeAll(file, out, &reason);
-            out.clear();
+            out.truncate(0);  // keeps its room
         }
         if (progress)
             progress->advance(i + 1);
