@@ -50,6 +50,8 @@ private slots:
     void fieldText();
     void valuesSurviveReading_data();
     void valuesSurviveReading();
+    void escapedBytes_data();
+    void escapedBytes();
     void expertWithoutRows();
     void nullPhotoMakesNoPicture();
     void pictureNamesNeverCollide();
@@ -125,6 +127,7 @@ void TestExchangeWriter::valuesSurviveReading_data()
     QTest::newRow("tab") << QStringLiteral("a\tb") << QStringLiteral("a\tb");
     QTest::newRow("outside the BMP") << QStringLiteral("𠀋字") << QStringLiteral("𠀋字");
     QTest::newRow("no XML character") << QStringLiteral("a\x01" "b\x1F" "c") << QStringLiteral("abc");
+    QTest::newRow("two-byte letters") << QStringLiteral("é©ñ") << QStringLiteral("é©ñ");
 }
 
 void TestExchangeWriter::valuesSurviveReading()
@@ -136,6 +139,29 @@ void TestExchangeWriter::valuesSurviveReading()
     const qint64 key = insertRow(f.state.db, QStringLiteral("zja01"), {QStringLiteral("A0101"), QStringLiteral("A01F06")},
                                  {QStringLiteral("李四"), stored});
     QCOMPARE(valueOf(writeKeys(f, {key}), QStringLiteral("A01F06")), read);
+}
+
+void TestExchangeWriter::escapedBytes_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("plain") << QStringLiteral("张三 Li") << QStringLiteral("张三 Li").toUtf8();
+    QTest::newRow("every escape") << QStringLiteral("&<>\"\t\n\r'") << QByteArray("&amp;&lt;&gt;&quot;&#9;&#10;&#13;'");
+    QTest::newRow("one to four bytes") << QStringLiteral("a\u00e9\u4e2d𠀋") << QByteArray("a\xC3\xA9\xE4\xB8\xAD\xF0\xA0\x80\x8B");
+    QTest::newRow("empty") << QString() << QByteArray();
+    // Characters XML 1.0 cannot carry are left out, even as references.
+    QTest::newRow("lone surrogates") << QString(QChar(0xD800)) + QStringLiteral("a") + QChar(0xDC00) + QChar(0xD83D)
+                                     << QByteArray("a");
+    QTest::newRow("non-characters") << QStringLiteral("a") + QChar(0xFFFE) + QChar(0xFFFF) + QChar(0xFFFD)
+                                    << QByteArray("a\xEF\xBF\xBD");
+    QTest::newRow("control characters") << QStringLiteral("a\x01\x1F\x7F") << QByteArray("a\x7F");
+}
+
+void TestExchangeWriter::escapedBytes()
+{
+    QFETCH(QString, value);
+    QFETCH(QByteArray, bytes);
+    QCOMPARE(escapedAttribute(value), bytes);
 }
 
 void TestExchangeWriter::expertWithoutRows()
