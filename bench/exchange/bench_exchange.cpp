@@ -249,7 +249,7 @@ int generateInto(int experts, const QString& home)
 {
     if (!makeHomeFolder(home))
         return 1;
-    AppState state(home);
+    AppState state(home, QStringLiteral(QARNET_SHARE_DIR));
     state.db.open(state.databasePath());
     Transaction transaction(state.db);
     for (int n = 1; n <= experts; ++n)
@@ -259,7 +259,7 @@ int generateInto(int experts, const QString& home)
 
 int exportFrom(const QString& home)
 {
-    AppState state(home);
+    AppState state(home, QStringLiteral(QARNET_SHARE_DIR));
     if (!state.db.open(state.databasePath()))
         return 1;
     QElapsedTimer timer;
