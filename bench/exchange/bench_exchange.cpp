@@ -264,7 +264,7 @@ int exportFrom(const QString& home)
         return 1;
     QElapsedTimer timer;
     timer.start();
-    const ExportResult result = writeExport(state, expertKeysOfUnit(state.db, kUnit), kUnit);
+    const ExportResult result = writeExport(state, expertKeysOfUnit(state.db, kUnit).value(), kUnit);
     std::printf("%lld ms %s\n", static_cast<long long>(timer.elapsed()), qPrintable(result.file));
     return result.ok ? 0 : 1;
 }
