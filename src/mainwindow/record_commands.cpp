@@ -4,6 +4,7 @@
 #include "main_window.h"
 #include "store/app_state.h"
 #include "store/expert_tables.h"
+#include "ui/code_list.h"
 #include "ui/input_access.h"
 #include "ui/prompter.h"
 #include "validation/page_validation.h"
@@ -66,12 +67,24 @@ bool MainWindow::validateShownPage()
     inputs.text = [this](const QString& name) { return inputText(this, name); };
     inputs.isAdding = m_edit.isAdding;
     inputs.gridColumn = [this](const QString& grid, int column) { return gridColumnTexts(this, grid, column); };
+    // A text typed into a code list becomes the item it names first, as on
+    // leaving the list; what names no item is refused after the page's checks.
+    PageController* shown = page(m_shownPage);
+    QWidget* content = shown ? shown->widget() : nullptr;
+    resolveCodeLists(content);
     const CheckResult result = validateData(inputs);
-    if (result.ok)
-        return true;
-    m_prompter.information(result.message);
-    focusInput(this, result.focus);
-    return false;
+    if (!result.ok) {
+        m_prompter.information(result.message);
+        focusInput(this, result.focus);
+        return false;
+    }
+    if (CodeList* list = firstCodeListWithoutItem(content)) {
+        m_prompter.information(QStringLiteral("%1输入有误,“%2”不是列表中的项目,请从列表中选择！！！")
+                                   .arg(captionOf(list), list->currentText()));
+        list->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+    return true;
 }
 
 void MainWindow::saveCommand()

@@ -2,13 +2,18 @@
 
 #include <QAbstractItemView>
 #include <QCompleter>
+#include <QFocusEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QScreen>
+#include <QScrollBar>
 #include <QLineEdit>
 #include <QSqlQuery>
 #include <QStandardItemModel>
 #include <QStringListModel>
 #include <QWheelEvent>
 
+#include "list_item_delegate.h"
 #include "store/database.h"
 #include "store/text_helpers.h"
 
@@ -21,20 +26,29 @@ CodeList::CodeList(QWidget* parent) : QComboBox(parent)
     setMaxVisibleItems(20);
     setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     setMinimumContentsLength(8);
+    m_itemLook = new ListItemDelegate(this);
+    m_itemLook->setSource(model());
     // Long lists complete on any part of an item: typing 北京 offers 110000--北京市.
     QCompleter* completer = this->completer();
     completer->setCompletionMode(QCompleter::PopupCompletion);
     completer->setFilterMode(Qt::MatchContains);
     completer->setCaseSensitivity(Qt::CaseInsensitive);
+    m_completionLook = new ListItemDelegate(this);
+    m_completionLook->setSource(model());
     // Choosing from the completer counts as choosing the item.
     connect(completer, qOverload<const QString&>(&QCompleter::activated), this,
             [this](const QString& text) {
                 const int index = findText(text);
-                if (index >= 0) {
-                    setCurrentIndex(index);
-                    emit activated(index);
-                }
+                if (index >= 0)
+                    chooseItem(index);
             });
+}
+
+void CodeList::chooseItem(int index)
+{
+    setCurrentIndex(index);
+    setEditText(itemText(index));
+    emit activated(index);
 }
 
 void CodeList::setLocked(bool locked)
@@ -75,6 +89,8 @@ void CodeList::setItems(const QStringList& newItems)
     }
     clear();
     addItems(newItems);
+    m_itemLook->setSource(model());
+    m_completionLook->setSource(model());
     setCurrentIndex(-1);
     setEditText(shown);
 }
@@ -85,14 +101,100 @@ void CodeList::setSharedItems(QAbstractItemModel* items)
     const QSignalBlocker blocker(this);
     setModel(items);  // deletes the list's own model, never a shared one
     completer()->setModel(items);
+    m_itemLook->setSource(items);
+    m_completionLook->setSource(items);
     setCurrentIndex(-1);
     setEditText(shown);
 }
 
+void CodeList::resolveTypedText()
+{
+    if (!m_holdsCodes || m_locked)
+        return;
+    const QString typed = currentText().trimmed();
+    if (typed.isEmpty()) {
+        if (!currentText().isEmpty())
+            setShownText(QString());
+        return;
+    }
+    const int exact = findText(typed, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (exact >= 0) {
+        if (typed != currentText())
+            chooseItem(exact);
+        return;
+    }
+    int byText = -1;
+    int textMatches = 0;
+    int containing = -1;
+    int containMatches = 0;
+    for (int i = 0; i < count(); ++i) {
+        const QString item = itemText(i);
+        if (textOf(item) == typed) {
+            byText = i;
+            ++textMatches;
+        }
+        if (item.contains(typed, Qt::CaseInsensitive)) {
+            containing = i;
+            ++containMatches;
+        }
+    }
+    if (textMatches == 1)
+        chooseItem(byText);
+    else if (textMatches == 0 && containMatches == 1)
+        chooseItem(containing);
+}
+
+bool CodeList::showsItemOrNothing() const
+{
+    const QString shown = currentText();
+    return shown.isEmpty() || findText(shown, Qt::MatchExactly | Qt::MatchCaseSensitive) >= 0;
+}
+
+int CodeList::popupWidth() const
+{
+    const QAbstractItemView* list = view();
+    const int frame = 2 * list->frameWidth() + 4;
+    const int scrollBar = list->verticalScrollBar() ? list->verticalScrollBar()->sizeHint().width() : 0;
+    return m_itemLook->widestItem(list->fontMetrics()) + frame + scrollBar + 8;
+}
+
 void CodeList::showPopup()
 {
-    if (!m_locked)
-        QComboBox::showPopup();
+    if (m_locked)
+        return;
+    // The combo box sets looks of its own on its popups; ours goes back
+    // each time one is shown.
+    if (view()->itemDelegate() != m_itemLook)
+        view()->setItemDelegate(m_itemLook);
+    view()->setMinimumWidth(std::min(popupWidth(), screen() ? screen()->availableGeometry().width() : 4096));
+    QComboBox::showPopup();
+}
+
+// After a key or an input method's text: the completion popup, if shown,
+// highlights its first item (without putting it into the box) and is made
+// wide enough for whole items.
+void CodeList::followTyping()
+{
+    QCompleter* completion = completer();
+    if (!completion || m_locked)
+        return;
+    QAbstractItemView* popup = completion->popup();
+    if (!popup || !popup->isVisible())
+        return;
+    if (popup->itemDelegate() != m_completionLook)
+        popup->setItemDelegate(m_completionLook);
+    if (!popup->currentIndex().isValid() && completion->completionModel()->rowCount() > 0)
+        popup->selectionModel()->setCurrentIndex(completion->completionModel()->index(0, 0),
+                                                 QItemSelectionModel::NoUpdate);
+    const QRect screenRoom = popup->screen() ? popup->screen()->availableGeometry() : QRect();
+    QRect place = popup->geometry();
+    const int wanted = std::min(popupWidth(), screenRoom.isValid() ? screenRoom.width() : 4096);
+    if (place.width() < wanted) {
+        place.setWidth(wanted);
+        if (screenRoom.isValid() && place.right() > screenRoom.right())
+            place.moveRight(screenRoom.right());
+        popup->setGeometry(place);
+    }
 }
 
 void CodeList::keyPressEvent(QKeyEvent* event)
@@ -109,6 +211,21 @@ void CodeList::keyPressEvent(QKeyEvent* event)
         }
     }
     QComboBox::keyPressEvent(event);
+    followTyping();
+}
+
+void CodeList::inputMethodEvent(QInputMethodEvent* event)
+{
+    QComboBox::inputMethodEvent(event);
+    followTyping();
+}
+
+void CodeList::focusOutEvent(QFocusEvent* event)
+{
+    QComboBox::focusOutEvent(event);
+    // A popup of its own opening is no leaving.
+    if (event->reason() != Qt::PopupFocusReason)
+        resolveTypedText();
 }
 
 void CodeList::wheelEvent(QWheelEvent* event)
@@ -138,6 +255,7 @@ bool getcom(Database& database, CodeList* list, const QString& tabName, const QS
         sql = QStringLiteral("select trim(b0111) || '--' || trim(b0101) from jgb01 order by b0111");
     }
     // Lists of the same source share one read and one model.
+    list->setHoldsCodes(true);
     const QString key = sql + QLatin1Char('\n') + codeSet;
     QStringListModel* items = database.codeTexts().listModel(key, [&]() -> std::optional<QStringList> {
         std::optional<QSqlQuery> query = database.select(sql, values);
@@ -177,6 +295,24 @@ void selectByText(CodeList* list, const QString& text)
             return;
         }
     }
+}
+
+void resolveCodeLists(QWidget* root)
+{
+    if (!root)
+        return;
+    for (CodeList* list : root->findChildren<CodeList*>())
+        list->resolveTypedText();
+}
+
+CodeList* firstCodeListWithoutItem(QWidget* root)
+{
+    if (!root)
+        return nullptr;
+    for (CodeList* list : root->findChildren<CodeList*>())
+        if (list->holdsCodes() && !list->showsItemOrNothing())
+            return list;
+    return nullptr;
 }
 
 }  // namespace qarnet

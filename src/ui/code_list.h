@@ -1,12 +1,17 @@
 #pragma once
 // A selection list that also accepts typed text and can be locked: a locked
 // list keeps its shown text and cannot be changed by mouse or keyboard.
-// Long lists complete as the operator types ("contains" match).
+// Long lists complete as the operator types ("contains" match); the first
+// completion is highlighted, and Enter or Tab takes the highlighted one.
+// A list of code-text items (filled from a code table) turns a typed text
+// into the one item it names when the operator leaves it. Its popups are as
+// wide as the widest item.
 #include <QComboBox>
 
 namespace qarnet {
 
 class Database;
+class ListItemDelegate;
 
 class CodeList : public QComboBox {
     Q_OBJECT
@@ -26,14 +31,43 @@ public:
     // keeping the shown text.
     void setSharedItems(QAbstractItemModel* items);
 
-protected:
+    // A list of code-text items: only an item, or nothing, may be stored
+    // from it (getcom marks the lists it fills).
+    void setHoldsCodes(bool holds) { m_holdsCodes = holds; }
+    bool holdsCodes() const { return m_holdsCodes; }
+    // Makes a typed text the item it names: the item whose text part equals
+    // it, or else the one item that contains it (ignoring case, as the
+    // completion does); blanks alone become nothing. A name that fits no
+    // item or several is left as typed. The chosen item counts as chosen by
+    // the operator. Nothing happens on a locked list or a list of names.
+    void resolveTypedText();
+    // The shown text is empty or one of the items.
+    bool showsItemOrNothing() const;
+
     void showPopup() override;
+
+protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
 
 private:
+    void chooseItem(int index);
+    void followTyping();
+    int popupWidth() const;
+
     bool m_locked = false;
+    bool m_holdsCodes = false;
+    ListItemDelegate* m_itemLook = nullptr;    // the drop-down's items
+    ListItemDelegate* m_completionLook = nullptr;  // the completion popup's
 };
+
+// Every code list under `root` resolves its typed text.
+void resolveCodeLists(QWidget* root);
+// The first code list under `root` (in creation order, which is the reading
+// order) whose text is neither empty nor one of its items; nullptr if none.
+CodeList* firstCodeListWithoutItem(QWidget* root);
 
 // Which codes of a code set a list offers.
 enum class CodeLevels {

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTableWidget>
@@ -66,6 +67,23 @@ QStringList gridColumnTexts(const QWidget* root, const QString& grid, int column
         texts << (item ? item->text() : QString());
     }
     return texts;
+}
+
+QString captionOf(const QWidget* input)
+{
+    if (!input)
+        return QString();
+    for (const QLabel* label : input->window()->findChildren<QLabel*>()) {
+        if (label->buddy() != input)
+            continue;
+        QString caption = label->text();
+        caption.remove(QLatin1Char(' '));
+        caption.remove(QChar(0x3000));  // ideographic space
+        if (caption.endsWith(QLatin1Char(':')) || caption.endsWith(QChar(0xFF1A)))
+            caption.chop(1);
+        return caption;
+    }
+    return QString();
 }
 
 void focusInput(QWidget* root, const QString& objectName)

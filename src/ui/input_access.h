@@ -13,6 +13,10 @@ QString inputText(const QWidget* root, const QString& objectName);
 void setInputText(QWidget* root, const QString& objectName, const QString& text);
 // The texts of one column of a grid's data rows, by the grid's objectName.
 QStringList gridColumnTexts(const QWidget* root, const QString& grid, int column);
+// The caption of the label that stands for `input` (its buddy), without its
+// blanks ("民    族" gives 民族); empty when no label names it.
+QString captionOf(const QWidget* input);
+
 // Gives the focus to the input named, showing its page first if needed.
 void focusInput(QWidget* root, const QString& objectName);
 
