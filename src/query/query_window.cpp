@@ -6,6 +6,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -18,6 +19,7 @@
 #include "ui/editor_host.h"
 #include "ui/input_access.h"
 #include "ui/prompter.h"
+#include "ui/record_grid.h"
 #include "ui/window_fit.h"
 
 namespace qarnet {
@@ -214,8 +216,9 @@ void QueryWindow::buildResultFrame(QWidget* frame)
     m_last = button("Command6", "尾页", frame);
     m_export = button("Command7", "导出Excel", frame);
 
-    m_grid = new QTableWidget(frame);
+    m_grid = new RecordGrid(frame);
     m_grid->setObjectName(QStringLiteral("MSFlexGrid1"));
+    m_grid->installEventFilter(this);  // Enter opens the expert of the current row
     m_grid->setColumnCount(9);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -273,6 +276,8 @@ void QueryWindow::runQuery()
 {
     m_currentPage = 1;
     m_pageSize = kPageSize;
+    // A text typed into a list counts as the item it names, as on leaving it.
+    resolveCodeLists(m_tabs->currentWidget());
     const ExpertQueryBuild build = buildExpertQuery(m_tabs->currentIndex(), boxTexts(), QDate::currentDate().year());
     if (!build.ok) {
         m_host.prompter().information(build.message);
@@ -330,11 +335,26 @@ void QueryWindow::reduceGridToHeadings()
     m_grid->setRowCount(0);
     m_grid->setColumnCount(9);
     QStringList captions;
+    QList<int> widths;
     for (int column = 0; column < 9; ++column) {
         captions << QString::fromUtf8(kResultColumns[column].caption);
-        m_grid->setColumnWidth(column, twipsToPixels(kResultColumns[column].widthTwips, m_grid));
+        widths << twipsToPixels(kResultColumns[column].widthTwips, m_grid);
     }
-    m_grid->setHorizontalHeaderLabels(captions);
+    m_grid->setColumns(captions, widths);
+}
+
+bool QueryWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_grid && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            // The selected row's expert, as a double-click; never a new query.
+            if (m_grid->currentRow() >= 0 && !m_grid->selectedItems().isEmpty())
+                openRow(m_grid->currentRow());
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void QueryWindow::setPagingButtons(const PagingButtons& buttons)

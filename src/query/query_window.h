@@ -18,6 +18,7 @@ namespace qarnet {
 
 class CodeList;
 class EditorHost;
+class RecordGrid;
 
 class QueryWindow : public QDialog {
     Q_OBJECT
@@ -35,6 +36,9 @@ public:
 
     int currentPage() const { return m_currentPage; }
     int pageCount() const { return m_pageCount; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QWidget* buildConditionTab(int tab);
@@ -54,7 +58,7 @@ private:
     EditorHost& m_host;
     QTabWidget* m_tabs = nullptr;
     QLabel* m_countLabel = nullptr;
-    QTableWidget* m_grid = nullptr;
+    RecordGrid* m_grid = nullptr;
     QPushButton* m_first = nullptr;
     QPushButton* m_previous = nullptr;
     QPushButton* m_next = nullptr;

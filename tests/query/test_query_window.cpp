@@ -122,7 +122,8 @@ private slots:
         QCOMPARE(f.grid()->rowCount(), 0);
         QCOMPARE(f.grid()->horizontalHeaderItem(0)->text(), u("序号"));
         QCOMPARE(f.grid()->horizontalHeaderItem(8)->text(), u("报送单位"));
-        QCOMPARE(f.grid()->columnWidth(8), 200);  // 3000 twips at 96 dpi
+        QCOMPARE(f.grid()->columnWidth(7), 80);  // 1200 twips at 96 dpi
+        QVERIFY(f.grid()->columnWidth(8) >= 200);  // 3000 twips, and what the window has left
         QVERIFY(f.count().isEmpty());
         QCOMPARE(f.list("comA1404")->count(), 8);
         QCOMPARE(f.list("comA1404")->itemText(6), u("Veltra省有突出贡献的中青年专家"));
@@ -292,6 +293,62 @@ private slots:
         f.doubleClick(2);
         QCOMPARE(f.window.chosenExpert(), std::optional<qint64>(77));
         QVERIFY(f.host.state().currentExpertName.isEmpty());
+    }
+
+    // A text typed into a list is taken as the item it names; one that names
+    // no single item keeps Part 1.1's code: a one-character text the empty code.
+    void typedListTextsAreResolved_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QStringList>("found");
+        QTest::newRow("text part") << u("汉族") << u("01--汉族") << QStringList{u("汉一")};
+        QTest::newRow("one item contains it") << u("蒙古") << u("02--蒙古族") << QStringList{u("蒙二")};
+        QTest::newRow("one character: the empty code") << u("1") << u("1") << QStringList{u("空三"), u("空四")};
+    }
+    void typedListTextsAreResolved()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QFETCH(QStringList, found);
+        Fixture f;
+        Database& db = f.host.state().db;
+        const QStringList columns{QStringLiteral("a0101"), QStringLiteral("a0117")};
+        addExpertRow(db, columns, {u("汉一"), QStringLiteral("01")});
+        addExpertRow(db, columns, {u("蒙二"), QStringLiteral("02")});
+        addExpertRow(db, columns, {u("空三"), QStringLiteral("")});
+        addExpertRow(db, columns, {u("空四"), QStringLiteral("")});
+        addExpertRow(db, columns, {u("无五"), QVariant()});
+        f.window.selectTab(9);
+        f.list("comA0117")->setEditText(typed);
+        f.button("Command1")->click();
+        QCOMPARE(f.list("comA0117")->currentText(), shown);
+        QStringList names;
+        for (int row = 0; row < f.grid()->rowCount(); ++row)
+            if (!f.cell(row, 1).isEmpty())
+                names << f.cell(row, 1);
+        QCOMPARE(names, found);
+    }
+
+    // Enter in the grid opens the selected row's expert; it never runs the
+    // query again. Without a selected row it does nothing.
+    void enterInTheGridOpensTheExpert()
+    {
+        Fixture f;
+        const QList<qint64> keys = addNumberedExperts(f.host.state().db, 3, u("专家"));
+        f.queryName(u("专家"));
+        QTableWidget* table = f.grid();
+        f.window.activateWindow();
+        table->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(table, Qt::Key_Return);
+        QVERIFY(f.window.isVisible());
+        QCOMPARE(f.window.chosenExpert(), std::nullopt);
+        QTest::keyClick(table, Qt::Key_Down);
+        QTest::keyClick(table, Qt::Key_Down);
+        QTest::keyClick(table, Qt::Key_Return);
+        QCOMPARE(f.window.chosenExpert(), std::optional<qint64>(keys.at(1)));
+        QCOMPARE(f.host.state().currentExpertName, u("专家2"));
+        QCOMPARE(f.window.result(), int(QDialog::Accepted));
     }
 };
 
