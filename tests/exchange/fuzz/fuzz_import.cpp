@@ -8,6 +8,7 @@
 
 #include "app_folder.h"
 #include "exchange/exchange_import.h"
+#include "exchange/photo_file.h"
 #include "store/app_state.h"
 
 namespace {
@@ -42,10 +43,16 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
         std::abort();
     QDir().mkpath(folder->filePath(QStringLiteral("in")));
     inputPath = folder->filePath(QStringLiteral("in/input.xml"));
-    // A picture beside the file, so that the photo path is reached too.
+    // Pictures beside the file, so that the photo paths are reached too: a
+    // photo (p), a link (l), a folder (d) and one larger than a photo may be (b).
     QFile picture(folder->filePath(QStringLiteral("in/p.jpg")));
     if (picture.open(QIODevice::WriteOnly))
         picture.write("\xFF\xD8\xFF\xD9", 4);
+    QFile::link(folder->filePath(QStringLiteral("in/p.jpg")), folder->filePath(QStringLiteral("in/l.jpg")));
+    QDir().mkpath(folder->filePath(QStringLiteral("in/d.jpg")));
+    QFile big(folder->filePath(QStringLiteral("in/b.jpg")));
+    if (big.open(QIODevice::WriteOnly))
+        big.resize(qarnet::kMostPhotoBytes + 1);  // sparse
     return 0;
 }
 
