@@ -46,14 +46,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             std::abort();
         return 0;
     }
-    QByteArray filled;
-    if (!workbook.fill(cells, &filled, &error)) {
-        if (!usableReason(error))
-            std::abort();
-        return 0;
+    // The smallest JPEG header that gives a size: the photo's drawing parts
+    // are made too.
+    static const qarnet::SheetPhoto photo{QByteArray("\xFF\xD8\xFF\xC0\x00\x11\x08\x00\x40\x00\x30", 11), 19, 20};
+    for (const qarnet::SheetPhoto* withPhoto : {static_cast<const qarnet::SheetPhoto*>(nullptr), &photo}) {
+        QByteArray filled;
+        if (!workbook.fill(cells, withPhoto, &filled, &error)) {
+            if (!usableReason(error))
+                std::abort();
+            return 0;
+        }
+        qarnet::XlsxPackage check;
+        if (!check.read(filled, &error))
+            std::abort();  // what we write must read back
     }
-    qarnet::XlsxPackage check;
-    if (!check.read(filled, &error))
-        std::abort();  // what we write must read back
     return 0;
 }
