@@ -1,6 +1,12 @@
 // libFuzzer target of the workbook reader: any bytes as the sheet template.
 // A template is either refused with a reason (never an empty one, never the
 // zip library's "No error") or filled; a filled copy always reads back.
+//
+// Mutated zip bytes seldom get past the checksums, so two more forms reach
+// the XML: an input that starts with '<' is a worksheet, packed into a
+// workbook around it; one that starts with '#' holds the worksheet, its
+// relationships, a drawing and the content types, separated by lines
+// "--part--", each packed under its name.
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
@@ -9,6 +15,7 @@
 #include "sheet/sheet_cells.h"
 #include "sheet/workbook_template.h"
 #include "sheet/xlsx_package.h"
+#include "sheet/zip_writer.h"
 
 namespace {
 
@@ -33,12 +40,65 @@ bool usableReason(const QString& reason)
         && !reason.contains(QLatin1String("Unknown error"));
 }
 
+const char* const kContentTypes =
+    "<?xml version=\"1.0\"?><Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+    "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+    "<Default Extension=\"xml\" ContentType=\"application/xml\"/></Types>";
+const char* const kPackageRels =
+    "<?xml version=\"1.0\"?><Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+    "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument\" "
+    "Target=\"xl/workbook.xml\"/></Relationships>";
+const char* const kWorkbook =
+    "<?xml version=\"1.0\"?><workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+    "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"><sheets>"
+    "<sheet name=\"S\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>";
+const char* const kWorkbookRels =
+    "<?xml version=\"1.0\"?><Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+    "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\" "
+    "Target=\"worksheets/sheet1.xml\"/></Relationships>";
+
+QList<QByteArray> parts(const QByteArray& text)
+{
+    static const QByteArray separator = "\n--part--\n";
+    QList<QByteArray> result;
+    qsizetype from = 0;
+    while (result.size() < 3) {
+        const qsizetype at = text.indexOf(separator, from);
+        if (at < 0)
+            break;
+        result << text.mid(from, at - from);
+        from = at + separator.size();
+    }
+    result << text.mid(from);
+    return result;
+}
+
+// A workbook around the given parts (missing ones left out).
+QByteArray packed(const QList<QByteArray>& parts)
+{
+    static const char* const names[] = {"xl/worksheets/sheet1.xml", "xl/worksheets/_rels/sheet1.xml.rels",
+                                        "xl/drawings/drawing1.xml", "[Content_Types].xml"};
+    qarnet::ZipWriter zip;
+    zip.addStored("_rels/.rels", kPackageRels);
+    zip.addStored("xl/workbook.xml", kWorkbook);
+    zip.addStored("xl/_rels/workbook.xml.rels", kWorkbookRels);
+    for (qsizetype i = 0; i < parts.size() && i < 4; ++i)
+        zip.addStored(names[i], parts[i]);
+    if (parts.size() < 4)
+        zip.addStored("[Content_Types].xml", kContentTypes);
+    return zip.finish();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static const qarnet::SheetCells cells = sampleCells();
-    const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+    QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+    if (bytes.startsWith('<'))
+        bytes = packed({bytes});
+    else if (bytes.startsWith('#'))
+        bytes = packed(parts(bytes.mid(1)));
     qarnet::WorkbookTemplate workbook;
     QString error;
     if (!workbook.loadBytes(bytes, QStringLiteral("fuzz.xlsx"), &error)) {

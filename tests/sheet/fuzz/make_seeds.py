@@ -64,3 +64,27 @@ for source in sys.argv[1:]:
     write(base + "_stored.xlsx", parts, zipfile.ZIP_STORED)
     with open(source, "rb") as f, open(os.path.join(corpus, base + ".xlsx"), "wb") as out:
         out.write(f.read())
+
+# Worksheets alone ('<'), and the parts form ('#': worksheet, its
+# relationships, a drawing, content types, separated by "--part--" lines).
+SMALL = ('<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" '
+         'xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships">'
+         '<sheetFormatPr defaultRowHeight="18"/><cols><col min="1" max="25" width="4.3" customWidth="1"/></cols>'
+         '<sheetData><row r="18"><c r="G18" s="1"/></row><row r="19" ht="22"><c r="T19" t="s"><v>0</v></c></row></sheetData>'
+         '<mergeCells count="1"><mergeCell ref="T19:Y25"/></mergeCells><drawing r:id="rId1"/></worksheet>')
+DRAWING_RELS = ('<?xml version="1.0"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">'
+                '<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/drawing" '
+                'Target="../drawings/drawing1.xml"/></Relationships>')
+DRAWING = ('<?xml version="1.0"?><xdr:wsDr xmlns:xdr="http://schemas.openxmlformats.org/drawingml/2006/spreadsheetDrawing">'
+           '<xdr:oneCellAnchor><xdr:pic><xdr:nvPicPr><xdr:cNvPr id="3" name="logo"/></xdr:nvPicPr></xdr:pic>'
+           '</xdr:oneCellAnchor></xdr:wsDr>')
+SEP = "\n--part--\n"
+with open(os.path.join(corpus, "parts_with_drawing.txt"), "w") as f:
+    f.write("#" + SMALL + SEP + DRAWING_RELS + SEP + DRAWING + SEP + CT)
+with open(os.path.join(corpus, "parts_without_drawing.txt"), "w") as f:
+    f.write("#" + SMALL.replace('<drawing r:id="rId1"/>', "") + SEP + SEP + SEP + CT)
+for n, source in enumerate(sys.argv[1:]):
+    with zipfile.ZipFile(source) as z:
+        sheet = z.read("xl/worksheets/sheet1.xml")
+    with open(os.path.join(corpus, "worksheet%d.xml" % (n + 1)), "wb") as f:
+        f.write(sheet)
