@@ -177,6 +177,9 @@ bool XlsxPackage::read(const QByteArray& zipBytes, QString* error)
     const zip_int64_t count = zip_get_num_entries(archive, 0);
     if (count > kMaxEntries)
         reason = QStringLiteral("有 %1 个部分，超过了允许的 %2 个").arg(count).arg(kMaxEntries);
+
+    // Every entry's directory record is checked before anything is unpacked.
+    QList<zip_stat_t> stats;
     zip_uint64_t total = 0;
     QSet<QString> names;
     for (zip_int64_t i = 0; reason.isEmpty() && i < count; ++i) {
@@ -192,14 +195,12 @@ bool XlsxPackage::read(const QByteArray& zipBytes, QString* error)
             reason = QStringLiteral("第 %1 个部分的目录信息不完整").arg(i + 1);
             break;
         }
-        Entry entry;
-        entry.name = QString::fromUtf8(stat.name);
-        where = entry.name;
-        if (names.contains(entry.name)) {
+        where = QString::fromUtf8(stat.name);
+        if (names.contains(where)) {
             reason = QStringLiteral("出现了两次");
             break;
         }
-        names.insert(entry.name);
+        names.insert(where);
         if (stat.encryption_method != ZIP_EM_NONE) {
             reason = QStringLiteral("内容已加密");
             break;
@@ -232,8 +233,15 @@ bool XlsxPackage::read(const QByteArray& zipBytes, QString* error)
             reason = QStringLiteral("各部分解压后共超过 %1 字节，超过了工作簿允许的大小").arg(kMaxUnpackedSize);
             break;
         }
+        stats << stat;
+    }
 
-        zip_file_t* file = zip_fopen_index(archive, zip_uint64_t(i), 0);
+    for (qsizetype i = 0; reason.isEmpty() && i < stats.size(); ++i) {
+        const zip_stat_t& stat = stats[i];
+        Entry entry;
+        entry.name = QString::fromUtf8(stat.name);
+        where = entry.name;
+        zip_file_t* file = zip_fopen_index(archive, stat.index, 0);
         if (!file) {
             reason = archiveReason(archive);
             break;
@@ -242,7 +250,7 @@ bool XlsxPackage::read(const QByteArray& zipBytes, QString* error)
         zip_fclose(file);
         if (!ok)
             break;
-        file = zip_fopen_index(archive, zip_uint64_t(i), ZIP_FL_COMPRESSED);
+        file = zip_fopen_index(archive, stat.index, ZIP_FL_COMPRESSED);
         if (!file) {
             reason = archiveReason(archive);
             break;
