@@ -106,7 +106,7 @@ QByteArray escapedAttribute(const QString& value)
     return escaped;
 }
 
-ExchangeWriter::ExchangeWriter(Database& db) : m_db(db) {}
+ExchangeWriter::ExchangeWriter(Database& db) : m_db(db), m_flushFolderAtEnd(flushesFolderAtOnce()) {}
 
 QSqlQuery& ExchangeWriter::tableQuery(qsizetype index)
 {
@@ -135,7 +135,8 @@ bool ExchangeWriter::writePicture(const QString& folder, const QString& base, co
         QFile picture(QDir(folder).filePath(*name + QStringLiteral(".jpg")));
         QString reason;
         if (picture.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-            if (writeAll(picture, bytes, &reason) && flushToDisk(picture, &reason))
+            if (writeAll(picture, bytes, &reason)
+                && (m_flushFolderAtEnd ? flushBuffers(picture, &reason) : flushToDisk(picture, &reason)))
                 return true;
         } else if (QFileInfo::exists(picture.fileName())) {
             continue;
@@ -242,10 +243,16 @@ bool ExchangeWriter::writeFile(const QList<qint64>& keys, const QString& folder,
     }
     out += "</totalinfo>";
     if (ok)
-        ok = writeAll(file, out, &reason) && flushToDisk(file, &reason);
+        ok = writeAll(file, out, &reason)
+            && (m_flushFolderAtEnd ? flushBuffers(file, &reason) : flushToDisk(file, &reason));
     if (!ok && failure.isEmpty())
         failure = QStringLiteral("无法写入文件 %1：%2").arg(QDir::toNativeSeparators(filePath), reason);
     file.close();
+    // Every file of the export on the disk before the folder takes its name.
+    if (ok && m_flushFolderAtEnd && !flushFolderToDisk(folder, &reason)) {
+        ok = false;
+        failure = QStringLiteral("无法把文件夹 %1 写入磁盘：%2").arg(QDir::toNativeSeparators(folder), reason);
+    }
     m_queries.clear();  // no statement outlives the read
     reading.commit();
     if (progress)

@@ -48,6 +48,7 @@ private:
     Database& m_db;
     QList<QSqlQuery> m_queries;  // per exchanged table, prepared on first use
     PictureNames m_pictureNames;  // of the file being written
+    const bool m_flushFolderAtEnd;  // else each file is written through on its own
 };
 
 }  // namespace qarnet

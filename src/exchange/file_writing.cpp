@@ -3,10 +3,15 @@
 #include <cerrno>
 #include <cstring>
 
+#include <QFile>
+
 #if defined(Q_OS_WIN)
 #include <io.h>
 #else
 #include <unistd.h>
+#endif
+#if defined(Q_OS_LINUX)
+#include <fcntl.h>
 #endif
 
 namespace qarnet {
@@ -45,15 +50,52 @@ bool writeAll(QFileDevice& file, const QByteArray& bytes, QString* reason)
     return false;
 }
 
-bool flushToDisk(QFileDevice& file, QString* reason)
+bool flushBuffers(QFileDevice& file, QString* reason)
 {
     errno = 0;
-    if (!file.flush()) {
+    if (file.flush())
+        return true;
+    const int saved = errno;
+    if (reason)
+        *reason = failureReason(file, saved, QStringLiteral("缓冲的数据没能写入文件，磁盘可能已满"));
+    return false;
+}
+
+bool flushesFolderAtOnce()
+{
+#if defined(Q_OS_LINUX)
+    return true;
+#else
+    return false;
+#endif
+}
+
+bool flushFolderToDisk(const QString& folder, QString* reason)
+{
+#if defined(Q_OS_LINUX)
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0 || ::syncfs(fd) != 0) {
         const int saved = errno;
+        if (fd >= 0)
+            ::close(fd);
         if (reason)
-            *reason = failureReason(file, saved, QStringLiteral("缓冲的数据没能写入文件，磁盘可能已满"));
+            *reason = QString::fromLocal8Bit(std::strerror(saved));
         return false;
     }
+    ::close(fd);
+    return true;
+#else
+    Q_UNUSED(folder);
+    if (reason)
+        *reason = QStringLiteral("此系统不能一次写入整个文件夹");
+    return false;
+#endif
+}
+
+bool flushToDisk(QFileDevice& file, QString* reason)
+{
+    if (!flushBuffers(file, reason))
+        return false;
 #if defined(Q_OS_WIN)
     const int done = ::_commit(file.handle());
 #else

@@ -14,6 +14,17 @@ bool writeAll(QFileDevice& file, const QByteArray& bytes, QString* reason);
 // reason in `reason`.
 bool flushToDisk(QFileDevice& file, QString* reason);
 
+// Flushes what `file` holds back into the system, not yet to the disk.
+bool flushBuffers(QFileDevice& file, QString* reason);
+
+// Whether the system writes every file of a folder through to the disk in
+// one call (Linux: syncfs). Then the files of an export are flushed once, at
+// the end, and 10,000 pictures cost one wait for the disk instead of 10,000;
+// elsewhere each file is written through on its own.
+bool flushesFolderAtOnce();
+// Writes the files of `folder` (its whole file system) through to the disk.
+bool flushFolderToDisk(const QString& folder, QString* reason);
+
 // Why the last operation on `file` failed: the system's own text. Where Qt
 // has none ("Unknown error", "No error", empty) the text of `savedErrno`,
 // and failing that `checked`, what the program found wrong.
