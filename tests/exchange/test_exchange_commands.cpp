@@ -8,7 +8,7 @@
 #include <QTimer>
 #include <functional>
 
-#include "../mainwindow/main_window_fixture.h"
+#include "main_window_fixture.h"
 #include "exchange/export_commands.h"
 #include "exchange_fixture.h"
 
@@ -17,18 +17,10 @@ using namespace qarnet::testing;
 
 namespace {
 
-// Runs `step` on the chooser once it is shown modally, then closes it with
-// Cancel if the step left it open, so that a failing test cannot hang.
+// Runs `step` on the submitting-unit chooser once it is shown modally.
 void onChooser(const std::function<void(QDialog*)>& step)
 {
-    QTimer::singleShot(0, [step] {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        QVERIFY(dialog);
-        QCOMPARE(dialog->objectName(), QStringLiteral("Dialog"));
-        step(dialog);
-        if (dialog->isVisible())
-            dialog->findChild<QPushButton*>(QStringLiteral("CancelButton"))->click();
-    });
+    whenModalShown<QDialog>(QStringLiteral("Dialog"), step);
 }
 
 void choose(QDialog* dialog, const QString& unit)

@@ -10,9 +10,10 @@
 #include "fake_host.h"
 #include "maintenance/about_box.h"
 #include "maintenance/maintenance_commands.h"
+#include "modal_step.h"
 
 using namespace qarnet;
-using qarnet::testing::FakeHost;
+using namespace qarnet::testing;
 
 namespace {
 const QString kUnavailable = QStringLiteral("此时系统信息不可用");
@@ -133,14 +134,11 @@ private slots:
         FakeHost host;
         QString seenName;
         bool pictureShown = false;
-        QTimer::singleShot(0, [&] {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (!modal)
-                return;
+        whenModalShown<QWidget>({}, [&](QWidget* modal) {
             seenName = modal->objectName();
             pictureShown = !modal->findChild<QLabel*>(QStringLiteral("Image1"))->pixmap().isNull();
             QTest::keyClick(modal, Qt::Key_Escape);
-        });
+        }, Modal::Optional);
         showAboutBox(host);
         QCOMPARE(seenName, QStringLiteral("frmAbout"));
         QVERIFY(pictureShown);

@@ -4,11 +4,12 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 
+#include "modal_step.h"
 #include "ui/message_box_prompter.h"
 
 using namespace qarnet;
+using namespace qarnet::testing;
 
 namespace {
 struct Seen {
@@ -21,17 +22,14 @@ struct Seen {
 // Presses `answer` on the next message box once it is shown, noting what it showed.
 void pressWhenShown(QMessageBox::StandardButton answer, Seen* seen)
 {
-    QTimer::singleShot(0, [answer, seen] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box)
-            return;
+    whenModalShown<QMessageBox>({}, [answer, seen](QMessageBox* box) {
         seen->title = box->windowTitle();
         seen->text = box->text();
         seen->noIcon = box->icon() == QMessageBox::NoIcon;
         for (QAbstractButton* button : box->buttons())
             seen->buttons << button->text();
         box->button(answer)->click();
-    });
+    }, Modal::Optional);
 }
 }  // namespace
 

@@ -8,12 +8,12 @@
 #include <QCompleter>
 #include <QInputMethodEvent>
 
-#include "page_fixture.h"
+#include "main_window_fixture.h"
 #include "query/query_window.h"
 #include "ui/list_item_delegate.h"
 
 using namespace qarnet;
-using qarnet::testing::PageFixture;
+using qarnet::testing::MainWindowFixture;
 
 namespace {
 
@@ -47,7 +47,7 @@ void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     QTest::keyClick(target, key, modifiers);
 }
 
-void focusOn(PageFixture& f, const char* name)
+void focusOn(MainWindowFixture& f, const char* name)
 {
     f.window->activateWindow();
     QWidget* input = f.find<QWidget>(QLatin1String(name));
@@ -56,7 +56,7 @@ void focusOn(PageFixture& f, const char* name)
     QVERIFY(input->hasFocus());
 }
 
-QString storedEthnicGroup(PageFixture& f)
+QString storedEthnicGroup(MainWindowFixture& f)
 {
     return f.scalar(QStringLiteral("select a0117 from zja01 where a0100 = ?"), {f.state.currentExpertKey}).toString();
 }
@@ -86,7 +86,7 @@ private slots:
         QFETCH(int, then);
         QFETCH(QString, shown);
         QFETCH(QString, stored);
-        PageFixture f;
+        MainWindowFixture f;
         QVERIFY(f.opened && f.exposed);
         QVERIFY(f.trigger("mnuAddnew"));
         f.choose("comA01F98", u("01--两院院士"));
@@ -129,10 +129,11 @@ private slots:
         QFETCH(QString, list);
         QFETCH(QString, typed);
         QFETCH(QString, message);
-        PageFixture f;
+        MainWindowFixture f;
         QVERIFY(f.opened && f.exposed);
         if (page != 0) {
             QVERIFY(f.addExpert() > 0);
+            f.prompter.reset();  // what follows shows its own messages
             f.showPage(page);
         }
         QVERIFY(f.trigger("mnuAddnew"));
@@ -165,9 +166,10 @@ private slots:
     // The honours are names: what is typed is stored as typed.
     void namesKeepTheirText()
     {
-        PageFixture f;
+        MainWindowFixture f;
         QVERIFY(f.opened && f.exposed);
         QVERIFY(f.addExpert() > 0);
+        f.prompter.reset();  // what follows shows its own messages
         f.showPage(9);
         QVERIFY(f.trigger("mnuAddnew"));
         f.choose("comA14F01", u("10--国家级"));
@@ -184,7 +186,7 @@ private slots:
     // Both popups show whole items: at least as wide as the widest one.
     void popupsShowWholeItems()
     {
-        PageFixture f;
+        MainWindowFixture f;
         QVERIFY(f.opened && f.exposed);
         QVERIFY(f.trigger("mnuAddnew"));
         CodeList* list = f.list(QStringLiteral("comA0141A"));
@@ -213,7 +215,7 @@ private slots:
     // shows and stores it as usual.
     void regionItemsShowTheirProvince()
     {
-        PageFixture f;
+        MainWindowFixture f;
         QVERIFY(f.opened && f.exposed);
         QVERIFY(f.trigger("mnuAddnew"));
         CodeList* place = f.list(QStringLiteral("comA0111"));

@@ -8,11 +8,11 @@
 #include <QStandardPaths>
 #include <QToolTip>
 
-#include "page_fixture.h"
+#include "main_window_fixture.h"
 #include "ui/record_grid.h"
 
 using namespace qarnet;
-using qarnet::testing::PageFixture;
+using qarnet::testing::MainWindowFixture;
 
 namespace {
 
@@ -34,7 +34,7 @@ const GridPage kHonours{9, "MSFlexGrid8", "txtA1411", "zja14", "a1400", "a1411"}
 const GridPage kFamily{11, "MSFlexGrid9", "txtA3601", "zja36", "a3600", "a3601"};
 
 // Three rows named 甲, 乙, 丙 on the page, in this order.
-void addThreeRows(PageFixture& f, const GridPage& page)
+void addThreeRows(MainWindowFixture& f, const GridPage& page)
 {
     const qint64 key = f.state.currentExpertKey;
     const char* names[] = {"甲", "乙", "丙"};
@@ -48,7 +48,7 @@ void addThreeRows(PageFixture& f, const GridPage& page)
     }
 }
 
-QStringList remainingNames(PageFixture& f, const GridPage& page)
+QStringList remainingNames(MainWindowFixture& f, const GridPage& page)
 {
     QStringList names;
     QSqlQuery rows = f.state.db.select(QStringLiteral("select %1 from %2 where %3 = ? order by rowid")
@@ -101,9 +101,10 @@ private slots:
         QFETCH(QString, loaded);
         QFETCH(QStringList, afterDelete);
         const GridPage& described = page == kHonours.page ? kHonours : kFamily;
-        PageFixture f;
+        MainWindowFixture f;
         QVERIFY(f.opened && f.exposed);
         QVERIFY(f.addExpert() > 0);
+        f.prompter.reset();  // what follows shows its own messages
         addThreeRows(f, described);
         f.showPage(page);
         QTableWidget* grid = f.grid(QLatin1String(described.grid));
@@ -122,9 +123,10 @@ private slots:
     // Modify after a key move updates the highlighted row.
     void modifyActsOnTheKeyedRow()
     {
-        PageFixture f;
+        MainWindowFixture f;
         QVERIFY(f.opened && f.exposed);
         QVERIFY(f.addExpert() > 0);
+        f.prompter.reset();  // what follows shows its own messages
         addThreeRows(f, kHonours);
         f.showPage(kHonours.page);
         QTableWidget* grid = f.grid(QLatin1String(kHonours.grid));
@@ -141,9 +143,10 @@ private slots:
     // the first key down chooses the first row.
     void focusAloneChoosesNoRow()
     {
-        PageFixture f;
+        MainWindowFixture f;
         QVERIFY(f.opened && f.exposed);
         QVERIFY(f.addExpert() > 0);
+        f.prompter.reset();  // what follows shows its own messages
         addThreeRows(f, kHonours);
         f.showPage(kHonours.page);
         QVERIFY(f.trigger("mnuAddnew"));
@@ -161,9 +164,10 @@ private slots:
     // A save reloads the grid; that refill loads nothing into the boxes.
     void refillLoadsNothing()
     {
-        PageFixture f;
+        MainWindowFixture f;
         QVERIFY(f.opened && f.exposed);
         QVERIFY(f.addExpert() > 0);
+        f.prompter.reset();  // what follows shows its own messages
         addThreeRows(f, kHonours);
         f.showPage(kHonours.page);
         QTableWidget* grid = f.grid(QLatin1String(kHonours.grid));
@@ -191,9 +195,10 @@ private slots:
 
     void lastColumnTakesTheFreeWidth()
     {
-        PageFixture f;
+        MainWindowFixture f;
         QVERIFY(f.opened && f.exposed);
         QVERIFY(f.addExpert() > 0);
+        f.prompter.reset();  // what follows shows its own messages
         addThreeRows(f, kHonours);
         f.showPage(kHonours.page);
         QTableWidget* grid = f.grid(QLatin1String(kHonours.grid));
@@ -206,9 +211,10 @@ private slots:
     // shows none.
     void cutCellsShowTheirText()
     {
-        PageFixture f;
+        MainWindowFixture f;
         QVERIFY(f.opened && f.exposed);
         QVERIFY(f.addExpert() > 0);
+        f.prompter.reset();  // what follows shows its own messages
         const QString longName = u("中国科学院物理研究所超导国家重点实验室高温超导材料与机理研究组");
         QVERIFY(f.state.db.exec(QStringLiteral("insert into zja14 (a1400, a1404, a1411, a1407) values (?, ?, ?, ?)"),
                                 {f.state.currentExpertKey, u("中国科学院院士"), longName, QStringLiteral("2001")}));
@@ -232,9 +238,10 @@ private slots:
     {
         int designWidth = 0;
         {
-            PageFixture f;
+            MainWindowFixture f;
             QVERIFY(f.opened && f.exposed);
             QVERIFY(f.addExpert() > 0);
+            f.prompter.reset();  // what follows shows its own messages
             f.showPage(kHonours.page);
             QTableWidget* grid = f.grid(QLatin1String(kHonours.grid));
             designWidth = grid->columnWidth(1);
@@ -245,7 +252,7 @@ private slots:
             // The first grid of the query window shares the name, not the widths.
             QCOMPARE(qobject_cast<RecordGrid*>(grid)->settingsKey(), QStringLiteral("grids/Form1/MSFlexGrid8"));
         }
-        PageFixture again;
+        MainWindowFixture again;
         QVERIFY(again.opened && again.exposed);
         again.showPage(kHonours.page);
         QCOMPARE(again.grid(QLatin1String(kHonours.grid))->columnWidth(1), designWidth + 77);

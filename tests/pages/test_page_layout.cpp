@@ -6,15 +6,15 @@
 #include <QScrollArea>
 #include <QScrollBar>
 
-#include "page_fixture.h"
+#include "main_window_fixture.h"
 
 using namespace qarnet;
-using qarnet::testing::PageFixture;
+using qarnet::testing::MainWindowFixture;
 
 namespace {
 QString u(const char* text) { return QString::fromUtf8(text); }
 
-void fillRecord(PageFixture& f, qint64 key)
+void fillRecord(MainWindowFixture& f, qint64 key)
 {
     const QStringList statements = {
         "insert into zjzj01 (zjzj0100, zjzj0101, zjzj0102, zjzj0103, zjzj0104) values (?, '2', '20011201', '11', '001A')",
@@ -45,7 +45,7 @@ class PageLayoutTest : public QObject {
 private slots:
     void everyPageFitsAt1366x768()
     {
-        PageFixture f;
+        MainWindowFixture f;
         QVERIFY(f.opened && f.exposed);
         f.window->resize(1366, 740);  // the screen less a title bar
         const qint64 key = f.addExpert(u("张三"));

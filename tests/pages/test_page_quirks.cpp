@@ -1,10 +1,10 @@
 // The peculiarities of single pages: flags left null, texts stripped on
 // insert but not on update, the family's numbers, the one-record pages, the
 // lists a row click locks, periods, funding, rows read back by their id.
-#include "page_fixture.h"
+#include "main_window_fixture.h"
 
 using namespace qarnet;
-using qarnet::testing::PageFixture;
+using qarnet::testing::MainWindowFixture;
 
 namespace {
 
@@ -12,7 +12,7 @@ QString u(const char* text) { return QString::fromUtf8(text); }
 using Inputs = QList<QPair<QString, QString>>;
 
 // Add on the page shown, enter the inputs, save.
-bool addRow(PageFixture& f, const Inputs& inputs)
+bool addRow(MainWindowFixture& f, const Inputs& inputs)
 {
     if (!f.trigger("mnuAddnew"))
         return false;
@@ -21,7 +21,7 @@ bool addRow(PageFixture& f, const Inputs& inputs)
     return f.trigger("mnuSave") && !f.editing();
 }
 
-bool modifyRow(PageFixture& f, const Inputs& inputs)
+bool modifyRow(MainWindowFixture& f, const Inputs& inputs)
 {
     if (!f.trigger("mnuUpdate"))
         return false;
@@ -55,7 +55,7 @@ class PageQuirksTest : public QObject {
 private slots:
     void educationFlagsAreNullAfterInsertAndZeroAfterUpdate()
     {
-        PageFixture f;
+        MainWindowFixture f;
         QVERIFY(f.addExpert() > 0);
         f.showPage(3);
         QVERIFY(addRow(f, with(kEducation, "chkA08F01", "1")));
@@ -111,7 +111,7 @@ private slots:
         QFETCH(QString, afterInsert);
         QFETCH(QString, updated);
         QFETCH(QString, afterUpdate);
-        PageFixture f;
+        MainWindowFixture f;
         QVERIFY(f.addExpert() > 0);
         f.showPage(page);
         Inputs inputs;
@@ -138,7 +138,7 @@ private slots:
 
     void familyIsOrderedByNumberAsTextAndKeyedByIt()
     {
-        PageFixture f;
+        MainWindowFixture f;
         QVERIFY(f.addExpert() > 0);
         f.showPage(11);
         for (const char* number : {"2", "10", "1"})
@@ -155,7 +155,7 @@ private slots:
             f.enter(name, value);
         QVERIFY(f.trigger("mnuSave"));
         QVERIFY(f.editing());
-        QCOMPARE(f.count(QStringLiteral("zja36"), QStringLiteral("a3600")), 3);
+        QCOMPARE(f.rowsOfExpert(QStringLiteral("zja36"), QStringLiteral("a3600")), 3);
         QVERIFY(f.trigger("mnuCancelAdd"));
 
         // A click selects by number; the update cannot change it.
@@ -177,23 +177,23 @@ private slots:
 
     void addressWithTwoRecordsShowsTheFirstAndChangesBoth()
     {
-        PageFixture f;
+        MainWindowFixture f;
         QVERIFY(f.addExpert() > 0);
         f.showPage(2);
         QVERIFY(addRow(f, {{"txtA3711", u("第一处")}}));
         QVERIFY(addRow(f, {{"txtA3711", u("第二处")}}));  // add over a record inserts a second
-        QCOMPARE(f.count(QStringLiteral("zja37"), QStringLiteral("a3700")), 2);
+        QCOMPARE(f.rowsOfExpert(QStringLiteral("zja37"), QStringLiteral("a3700")), 2);
         QCOMPARE(f.text(QStringLiteral("txtA3711")), u("第一处"));
         QVERIFY(modifyRow(f, {{"txtA3714", "310000"}}));
         QCOMPARE(f.scalar(QStringLiteral("select count(*) from zja37 where a3714 = '310000'")).toInt(), 2);
         f.trigger("mnuDelete");
-        QCOMPARE(f.count(QStringLiteral("zja37"), QStringLiteral("a3700")), 0);
+        QCOMPARE(f.rowsOfExpert(QStringLiteral("zja37"), QStringLiteral("a3700")), 0);
         QVERIFY(f.text(QStringLiteral("txtA3711")).isEmpty());
     }
 
     void addressShowsTheEmailAsStored()
     {
-        PageFixture f;
+        MainWindowFixture f;
         const qint64 key = f.addExpert();
         QVERIFY(f.state.db.exec(QStringLiteral("insert into zja37 (a3700, a3711, a3727) values (?, ?, ?)"),
                                 {key, u("  西湖区  "), QStringLiteral(" a@b.cn ")}));
@@ -205,12 +205,12 @@ private slots:
 
     void summaryAddOverARecordOverwritesIt()
     {
-        PageFixture f;
+        MainWindowFixture f;
         QVERIFY(f.addExpert() > 0);
         f.showPage(10);
         QVERIFY(addRow(f, {{"txtZjzj0201", u("第一稿")}, {"txtZJZJ0202", u("方向一")}}));
         QVERIFY(addRow(f, {{"txtZjzj0201", u("第二稿")}, {"txtZJZJ0202", u("方向二")}}));
-        QCOMPARE(f.count(QStringLiteral("zjzj02"), QStringLiteral("zjzj0200")), 1);
+        QCOMPARE(f.rowsOfExpert(QStringLiteral("zjzj02"), QStringLiteral("zjzj0200")), 1);
         QCOMPARE(f.scalar(QStringLiteral("select zjzj0201 from zjzj02")).toString(), u("第二稿"));
         QCOMPARE(f.text(QStringLiteral("txtZjzj0201")), u("第二稿"));
         // Markup typed as text stays text.
@@ -241,7 +241,7 @@ private slots:
         QFETCH(QString, locked);
         QFETCH(QString, free);
         QFETCH(QVariantList, inputs);
-        PageFixture f;
+        MainWindowFixture f;
         QVERIFY(f.addExpert() > 0);
         f.showPage(page);
         Inputs pairs;
@@ -265,7 +265,7 @@ private slots:
 
     void periodsWithoutAStartShowEmptyAndClearBothBoxes()
     {
-        PageFixture f;
+        MainWindowFixture f;
         const qint64 key = f.addExpert();
         for (const auto& [start, end] : {qMakePair("200101", "200512"), qMakePair("200601", ""),
                                          qMakePair("", "200812")})
@@ -290,7 +290,7 @@ private slots:
 
     void editedPostTextIsShownWhileTheCodeStays()
     {
-        PageFixture f;
+        MainWindowFixture f;
         QVERIFY(f.addExpert() > 0);
         f.showPage(6);
         QVERIFY(f.trigger("mnuAddnew"));
@@ -313,7 +313,7 @@ private slots:
 
     void titleGridShowsTheSavedText()
     {
-        PageFixture f;
+        MainWindowFixture f;
         const qint64 key = f.addExpert();
         QVERIFY(f.state.db.exec(QStringLiteral("insert into zja06 (a0600, a0601, a0613, a0612) values (?, 'zz9', ?, '1')"),
                                 {key, u("特级教授")}));
@@ -328,7 +328,7 @@ private slots:
 
     void rowsReadTheirOwnHiddenColumns()
     {
-        PageFixture f;
+        MainWindowFixture f;
         QVERIFY(f.addExpert() > 0);
         f.showPage(7);
         const Inputs congress = {{"comZJZJ0301", u("01--中国共产党全国代表大会")}, {"comZJZJ0303", u("01--代表")}};
@@ -345,7 +345,7 @@ private slots:
 
     void anEmptyOptionalCodeShowsNoItem()
     {
-        PageFixture f;
+        MainWindowFixture f;
         QVERIFY(f.addExpert() > 0);
         f.showPage(1);
         const Inputs academician = {{"comZJZJ0101", u("2--中国科学院院士")}, {"txtZJZJ0102", "20011201"},
@@ -371,7 +371,7 @@ private slots:
     {
         QFETCH(QString, typed);
         QFETCH(QString, message);
-        PageFixture f;
+        MainWindowFixture f;
         QVERIFY(f.addExpert() > 0);
         f.showPage(12);
         QVERIFY(f.trigger("mnuAddnew"));
@@ -380,7 +380,7 @@ private slots:
         QVERIFY(f.trigger("mnuSave"));
         QCOMPARE(f.prompter.last(), message);
         QVERIFY(f.editing());
-        QCOMPARE(f.count(QStringLiteral("tbl_cdkyxm"), QStringLiteral("a0100")), 0);
+        QCOMPARE(f.rowsOfExpert(QStringLiteral("tbl_cdkyxm"), QStringLiteral("a0100")), 0);
         f.type("jf", QStringLiteral("3"));
         QVERIFY(f.trigger("mnuSave"));
         QVERIFY(!f.editing());
@@ -398,7 +398,7 @@ private slots:
 
     void fundingIsStoredAsANumber()
     {
-        PageFixture f;
+        MainWindowFixture f;
         QVERIFY(f.addExpert() > 0);
         f.showPage(12);
         QVERIFY(addRow(f, kProject));
@@ -421,7 +421,7 @@ private slots:
     {
         QFETCH(int, page);
         QFETCH(int, rows);
-        PageFixture f;
+        MainWindowFixture f;
         QVERIFY(f.addExpert() > 0);
         f.showPage(page);
         for (int row = 1; row <= rows; ++row) {
@@ -440,7 +440,7 @@ private slots:
 
     void theKeyboardAloneReachesEveryInputAndRow()
     {
-        PageFixture f;
+        MainWindowFixture f;
         QVERIFY(f.addExpert() > 0);
         f.showPage(3);
         QVERIFY(addRow(f, kEducation));
@@ -471,7 +471,7 @@ private slots:
 
     void aRejectedStatementKeepsTheEditAndSaysWhy()
     {
-        PageFixture f;
+        MainWindowFixture f;
         QVERIFY(f.addExpert() > 0);
         f.showPage(13);
         QVERIFY(f.trigger("mnuAddnew"));
@@ -493,7 +493,7 @@ private slots:
 
     void updateKeepsTheSelectionAndItsRow()
     {
-        PageFixture f;
+        MainWindowFixture f;
         QVERIFY(f.addExpert() > 0);
         f.showPage(13);
         const Inputs meeting = {{"Zbdw", u("学会")}, {"Jbdd", u("北京")}, {"Jbsj", "20080810"}};
@@ -542,7 +542,7 @@ private slots:
         QFETCH(QString, input);
         QFETCH(QString, shown);
         QFETCH(QString, stored);
-        PageFixture f;
+        MainWindowFixture f;
         const qint64 key = f.addExpert();
         const QVariant value = page == 12 ? QVariant(shown.toDouble()) : QVariant(shown);
         QVERIFY(f.state.db.exec(insert, {key, value}));

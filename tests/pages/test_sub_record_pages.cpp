@@ -3,10 +3,10 @@
 // modify it, delete it; and the delete without a selection.
 #include <map>
 
-#include "page_fixture.h"
+#include "main_window_fixture.h"
 
 using namespace qarnet;
-using qarnet::testing::PageFixture;
+using qarnet::testing::MainWindowFixture;
 
 namespace {
 
@@ -126,7 +126,7 @@ private slots:
     {
         QFETCH(int, page);
         const PageCase& c = cases().at(page);
-        PageFixture f;
+        MainWindowFixture f;
         QVERIFY(f.opened && f.exposed);
         QVERIFY(f.addExpert() > 0);
         f.showPage(page);
@@ -144,7 +144,7 @@ private slots:
             f.enter(name, value);
         QVERIFY(f.trigger("mnuSave"));
         QVERIFY2(!f.editing(), qPrintable(f.prompter.shown.join('|')));
-        QCOMPARE(f.count(c.table, c.expertColumn), 1);
+        QCOMPARE(f.rowsOfExpert(c.table, c.expertColumn), 1);
         QCOMPARE(grid->rowCount(), 1);
         const int first = page == 11 ? 0 : 1;
         QCOMPARE(f.rowTexts(grid, 0, first), c.cells);
@@ -162,7 +162,7 @@ private slots:
         if (page != 11) {  // the family deletes the member whose number the box holds
             f.trigger("mnuDelete");
             QCOMPARE(f.prompter.last(), kNothingSelected);
-            QCOMPARE(f.count(c.table, c.expertColumn), 1);
+            QCOMPARE(f.rowsOfExpert(c.table, c.expertColumn), 1);
         }
 
         f.window->clear();
@@ -176,7 +176,7 @@ private slots:
         f.enter(c.change.first, c.change.second);
         QVERIFY(f.trigger("mnuSave"));
         QVERIFY2(!f.editing(), qPrintable(f.prompter.shown.join('|')));
-        QCOMPARE(f.count(c.table, c.expertColumn), 1);
+        QCOMPARE(f.rowsOfExpert(c.table, c.expertColumn), 1);
         QCOMPARE(grid->rowCount(), 1);
         QCOMPARE(grid->item(0, c.changedColumn)->text(), c.changedCell);
 
@@ -184,7 +184,7 @@ private slots:
         f.prompter.reset();
         f.trigger("mnuDelete");
         QVERIFY2(f.prompter.shown.isEmpty(), qPrintable(f.prompter.shown.join('|')));
-        QCOMPARE(f.count(c.table, c.expertColumn), 0);
+        QCOMPARE(f.rowsOfExpert(c.table, c.expertColumn), 0);
         QCOMPARE(grid->rowCount(), 0);
         QVERIFY(!f.window->editState().recordSelected);
         QVERIFY(f.window->editState().selectedId.isEmpty());
@@ -206,7 +206,7 @@ private slots:
     {
         QFETCH(int, page);
         const PageCase& c = cases().at(page);
-        PageFixture f;
+        MainWindowFixture f;
         QVERIFY(f.opened && f.exposed);
         QVERIFY(f.addExpert() > 0);
         f.showPage(page);
@@ -218,7 +218,7 @@ private slots:
             f.enter(name, value);
         QVERIFY(f.trigger("mnuSave"));
         QVERIFY2(!f.editing(), qPrintable(f.prompter.shown.join('|')));
-        QCOMPARE(f.count(c.table, c.expertColumn), 1);
+        QCOMPARE(f.rowsOfExpert(c.table, c.expertColumn), 1);
         QVERIFY(f.window->editState().recordSelected);
 
         // Shown again on the next visit.
@@ -232,12 +232,12 @@ private slots:
         QVERIFY(f.prompter.shown.isEmpty());
         f.enter(c.change.first, c.change.second);
         QVERIFY(f.trigger("mnuSave"));
-        QCOMPARE(f.count(c.table, c.expertColumn), 1);
+        QCOMPARE(f.rowsOfExpert(c.table, c.expertColumn), 1);
         QCOMPARE(f.text(c.change.first), c.change.second);
 
         f.trigger("mnuDelete");
         QVERIFY(f.prompter.shown.isEmpty());
-        QCOMPARE(f.count(c.table, c.expertColumn), 0);
+        QCOMPARE(f.rowsOfExpert(c.table, c.expertColumn), 0);
         for (const auto& [name, value] : c.inputs)
             QVERIFY(f.text(name).isEmpty());
         f.trigger("mnuUpdate");
@@ -246,7 +246,7 @@ private slots:
 
     void achievementHintAndHonoursStandOnTheirPages()
     {
-        PageFixture f;
+        MainWindowFixture f;
         QVERIFY(f.opened);
         // Each page is made when it is first shown.
         for (const int page : {10, 9, 5, 12})
@@ -259,7 +259,7 @@ private slots:
 
     void pagesAreLockedWhileIdleAndUnlockedByAdd()
     {
-        PageFixture f;
+        MainWindowFixture f;
         QVERIFY(f.addExpert() > 0);
         f.showPage(3);
         QVERIFY(f.find<QLineEdit>(QStringLiteral("txtA0804"))->isReadOnly());
@@ -279,7 +279,7 @@ private slots:
 
     void noExpertShowsNoRows()
     {
-        PageFixture f;
+        MainWindowFixture f;
         QVERIFY(f.opened);
         f.state.db.exec(QStringLiteral("insert into zja08 (a0800, a0814) values (0, 'x')"));
         f.showPage(3);

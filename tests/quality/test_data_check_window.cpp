@@ -18,6 +18,7 @@
 #include <functional>
 
 #include "mainwindow/main_window.h"
+#include "modal_step.h"
 #include "quality/data_check_window.h"
 #include "quality_fixture.h"
 #include "scripted_prompter.h"
@@ -41,19 +42,10 @@ struct Fixture : QualityFolder {
     // modally. Returns whether it was shown at all.
     bool withCheckWindow(const std::function<void(DataCheckWindow*)>& inWindow)
     {
-        bool shown = false;
-        QTimer::singleShot(0, [&] {
-            auto* dialog = qobject_cast<DataCheckWindow*>(QApplication::activeModalWidget());
-            if (!dialog || dialog->objectName() != QLatin1String("frmDataCheck"))
-                return;
-            shown = true;
-            inWindow(dialog);
-            if (dialog->isVisible())
-                dialog->reject();
-        });
+        const auto shown = whenModalShown<DataCheckWindow>(QStringLiteral("frmDataCheck"), inWindow, Modal::Optional);
         action("mnuDataCheck")->trigger();
         QCoreApplication::processEvents();
-        return shown;
+        return *shown;
     }
 
     ScriptedPrompter prompter;

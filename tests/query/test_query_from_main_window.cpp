@@ -12,11 +12,8 @@
 #include <QTimer>
 #include <functional>
 
-#include "app_folder.h"
 #include "expert_rows.h"
-#include "mainwindow/main_window.h"
-#include "scripted_prompter.h"
-#include "store/app_state.h"
+#include "main_window_fixture.h"
 
 using namespace qarnet;
 using namespace qarnet::testing;
@@ -31,43 +28,6 @@ QString u(const char* text)
 const char* const kQueryEntries[10] = {
     "mnuProQuery", "mnuZzmmQuery", "mnuZqQuery",  "mnuZyzwQuery", "mnuXzzwQuery",
     "mnuSanhuiQuery", "mnuJlQuery", "mnuGZDWQuery", "mnuXueliQue", "mnuZhQuery",
-};
-
-struct Fixture {
-    Fixture() : state(folder.path(), folder.sharePath())
-    {
-        opened = state.db.open(state.databasePath());
-        window = std::make_unique<MainWindow>(state, prompter);
-        window->show();
-    }
-    QAction* action(const char* name) { return window->findChild<QAction*>(QLatin1String(name)); }
-    QTabWidget* pages() { return window->findChild<QTabWidget*>(QStringLiteral("SSTab1")); }
-
-    // Triggers `entry`; `inWindow` runs on the query window while it is
-    // shown modally. Returns whether a query window was shown at all.
-    bool withQueryWindow(const char* entry, const std::function<void(QDialog*)>& inWindow)
-    {
-        bool shown = false;
-        QTimer::singleShot(0, [&] {
-            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            if (!dialog || dialog->objectName() != QLatin1String("Form2"))
-                return;
-            shown = true;
-            inWindow(dialog);
-            if (dialog->isVisible())
-                dialog->reject();
-        });
-        action(entry)->trigger();
-        // A window refused never ran the check; let the pending timer go.
-        QCoreApplication::processEvents();
-        return shown;
-    }
-
-    AppFolder folder;
-    AppState state;
-    ScriptedPrompter prompter;
-    std::unique_ptr<MainWindow> window;
-    bool opened = false;
 };
 
 void doubleClickRow(QDialog* dialog, int row)
@@ -86,17 +46,17 @@ class QueryFromMainWindowTest : public QObject {
 private slots:
     void eachEntryOpensItsTab()
     {
-        Fixture f;
+        MainWindowFixture f;
         QVERIFY(f.opened);
         for (int tab = 0; tab < 10; ++tab) {
             int shownTab = -1;
             bool modal = false;
-            QVERIFY2(f.withQueryWindow(kQueryEntries[tab],
-                                       [&](QDialog* dialog) {
-                                           modal = dialog->isModal();
-                                           shownTab = dialog->findChild<QTabWidget*>(QStringLiteral("SSTab1"))
-                                                          ->currentIndex();
-                                       }),
+            QVERIFY2(f.triggerModal(kQueryEntries[tab], QStringLiteral("Form2"),
+                                    [&](QDialog* dialog) {
+                                        modal = dialog->isModal();
+                                        shownTab = dialog->findChild<QTabWidget*>(QStringLiteral("SSTab1"))
+                                                       ->currentIndex();
+                                    }),
                      kQueryEntries[tab]);
             QCOMPARE(shownTab, tab);
             QVERIFY(modal);
@@ -107,12 +67,12 @@ private slots:
 
     void refusedWhileEditing()
     {
-        Fixture f;
+        MainWindowFixture f;
         f.action("mnuAddnew")->trigger();
         QVERIFY(f.action("mnuSave")->isEnabled());
         for (const char* entry : kQueryEntries) {
             f.prompter.reset();
-            QVERIFY2(!f.withQueryWindow(entry, [](QDialog*) {}), entry);
+            QVERIFY2(!f.triggerModal(entry, QStringLiteral("Form2"), [](QDialog*) {}), entry);
             QCOMPARE(f.prompter.shown,
                      QStringList{u("当前信息没有保存，请先进行信息保存或取消此次操作后，进行信息查询")});
         }
@@ -120,15 +80,15 @@ private slots:
 
     void doubleClickShowsTheExpertOnPageZero()
     {
-        Fixture f;
+        MainWindowFixture f;
         addExpertRow(f.state.db, {QStringLiteral("a0101")}, {u("王五")});
         const qint64 lisi = addExpertRow(f.state.db, {QStringLiteral("a0101"), QStringLiteral("a0107")},
                                          {u("李四"), QStringLiteral("19650312")});
         const qint64 lisan = addExpertRow(f.state.db, {QStringLiteral("a0101")}, {u("李三")});
-        f.pages()->setCurrentIndex(5);
+        f.tabs()->setCurrentIndex(5);
 
         QStringList shownNames;
-        QVERIFY(f.withQueryWindow("mnuProQuery", [&](QDialog* dialog) {
+        QVERIFY(f.triggerModal("mnuProQuery", QStringLiteral("Form2"), [&](QDialog* dialog) {
             dialog->findChild<QLineEdit*>(QStringLiteral("txtA0101"))->setText(u("李"));
             dialog->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
             auto* grid = dialog->findChild<QTableWidget*>(QStringLiteral("MSFlexGrid1"));
@@ -138,13 +98,13 @@ private slots:
         QCOMPARE(shownNames, (QStringList{u("李四"), u("李三")}));
         QCOMPARE(f.state.currentExpertKey, lisi);
         QCOMPARE(f.window->windowTitle(), u("Qarnet-当前专家李四"));
-        QCOMPARE(f.pages()->currentIndex(), 0);
+        QCOMPARE(f.tabs()->currentIndex(), 0);
         QCOMPARE(f.window->findChild<QLineEdit*>(QStringLiteral("txtA0101"))->text(), u("李四"));
         QCOMPARE(f.window->findChild<QLineEdit*>(QStringLiteral("txtA0107"))->text(), QStringLiteral("19650312"));
         QVERIFY(!QApplication::activeModalWidget());
 
         // Another expert: the title keeps only what stands before its first "-".
-        QVERIFY(f.withQueryWindow("mnuZhQuery", [&](QDialog* dialog) {
+        QVERIFY(f.triggerModal("mnuZhQuery", QStringLiteral("Form2"), [&](QDialog* dialog) {
             dialog->findChild<QLineEdit*>(QStringLiteral("txtA0101Z"))->setText(u("李三"));
             dialog->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
             doubleClickRow(dialog, 0);
@@ -153,7 +113,7 @@ private slots:
         QCOMPARE(f.window->windowTitle(), u("Qarnet-当前专家李三"));
 
         // Closing the window by its close box opens nothing.
-        QVERIFY(f.withQueryWindow("mnuProQuery", [](QDialog* dialog) { dialog->close(); }));
+        QVERIFY(f.triggerModal("mnuProQuery", QStringLiteral("Form2"), [](QDialog* dialog) { dialog->close(); }));
         QCOMPARE(f.state.currentExpertKey, lisan);
         QCOMPARE(f.window->windowTitle(), u("Qarnet-当前专家李三"));
         QVERIFY(f.prompter.shown.isEmpty());

@@ -2,7 +2,7 @@
 // one message, the focus in the box named, nothing written, input kept.
 #include <QApplication>
 
-#include "../mainwindow/main_window_fixture.h"
+#include "main_window_fixture.h"
 
 using namespace qarnet;
 using qarnet::testing::MainWindowFixture;
