@@ -4,6 +4,7 @@
 
 #include "basic_fields.h"
 #include "store/database.h"
+#include "store/expert_tables.h"
 
 namespace qarnet {
 
@@ -133,6 +134,23 @@ BasicOutcome BasicRecord::storePhoto(qint64 key, const QByteArray& bytes, bool a
     }
     if (!ok)
         return failed<BasicOutcome>(m_db);
+    return {};
+}
+
+BasicOutcome BasicRecord::deleteExpert(qint64 key) const
+{
+    Transaction transaction(m_db);
+    bool ok = transaction.isActive();
+    for (const ExpertTable& table : expertTables()) {
+        if (!ok)
+            break;
+        ok = m_db.exec(QStringLiteral("delete from %1 where %2 = ?").arg(table.name, table.expertColumn), {key});
+    }
+    if (!ok || !transaction.commit()) {
+        BasicOutcome failed{false, m_db.lastError()};
+        transaction.rollback();
+        return failed;
+    }
     return {};
 }
 

@@ -55,6 +55,8 @@ public:
     // A new row; its key is the one the database gave it.
     InsertedExpert insert(const QVariantList& values) const;
     BasicOutcome update(qint64 key, const QVariantList& values) const;
+    // The expert's rows of every expert table, all of them or none.
+    BasicOutcome deleteExpert(qint64 key) const;
     // Adds the expert's photo row, or (unless `addOnly`) replaces the picture
     // of the first one.
     BasicOutcome storePhoto(qint64 key, const QByteArray& bytes, bool addOnly) const;

@@ -1,9 +1,9 @@
 // The five record commands of the main window: Add, Modify, Save, Cancel and
 // Delete, for menu and toolbar alike, on the page shown.
 #include "basic_page.h"
+#include "basic_record.h"
 #include "main_window.h"
 #include "store/app_state.h"
-#include "store/expert_tables.h"
 #include "ui/code_list.h"
 #include "ui/input_access.h"
 #include "ui/prompter.h"
@@ -168,23 +168,10 @@ void MainWindow::deleteExpert()
     if (!m_prompter.question(QStringLiteral("您正准备删除一条基本信息，删除基本信息会同时删除其他附加信息，是否继续？"
                                             "\r\n点击“确定”删除基本信息，点击“取消”取消此次操作")))
         return;
-    const qint64 key = m_state.currentExpertKey;
-    {
-        // All sixteen tables or none.
-        Transaction transaction(m_state.db);
-        bool ok = transaction.isActive();
-        for (const ExpertTable& table : expertTables()) {
-            if (!ok)
-                break;
-            ok = m_state.db.exec(QStringLiteral("delete from %1 where %2 = ?").arg(table.name, table.expertColumn),
-                                 {key});
-        }
-        if (!ok || !transaction.commit()) {
-            const QString reason = m_state.db.lastError();
-            transaction.rollback();
-            m_prompter.information(QStringLiteral("删除专家失败，没有删除任何信息：%1").arg(reason));
-            return;
-        }
+    const BasicOutcome deleted = BasicRecord(m_state.db).deleteExpert(m_state.currentExpertKey);
+    if (!deleted.ok) {
+        m_prompter.information(QStringLiteral("删除专家失败，没有删除任何信息：%1").arg(deleted.error));
+        return;
     }
     m_state.currentExpertKey = 0;
     restorePlainTitle();

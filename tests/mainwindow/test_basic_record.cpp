@@ -7,6 +7,7 @@
 #include "mainwindow/basic_fields.h"
 #include "mainwindow/basic_record.h"
 #include "store/database.h"
+#include "store/expert_tables.h"
 
 using namespace qarnet;
 
@@ -141,6 +142,41 @@ private slots:
         QVERIFY(m_db->exec(QStringLiteral("insert into zja48 (A4800, A4804) values (?, null)"), {key}));
         QVERIFY(record.storePhoto(key, QByteArray("fourth"), true).ok);
         QCOMPARE(record.photo(key).bytes, QByteArray("third"));
+    }
+
+    void deletingAnExpertEmptiesEveryExpertTableOfItsRowsOrNone()
+    {
+        const BasicRecord record(*m_db);
+        const qint64 gone = record.insert(valuesOf({{QStringLiteral("txtA0101"), u("甲")}}, true)).key;
+        const qint64 kept = record.insert(valuesOf({{QStringLiteral("txtA0101"), u("乙")}}, true)).key;
+        for (const ExpertTable& table : expertTables()) {
+            if (table.name == QLatin1String("zja01"))
+                continue;
+            for (const qint64 key : {gone, kept})
+                QVERIFY(m_db->exec(QStringLiteral("insert into %1 (%2) values (?)").arg(table.name, table.expertColumn),
+                                   {key}));
+        }
+        auto rowsOf = [&](qint64 key) {
+            int rows = 0;
+            for (const ExpertTable& table : expertTables())
+                rows += scalar(QStringLiteral("select count(*) from %1 where %2 = ?").arg(table.name, table.expertColumn),
+                               {key}).toInt();
+            return rows;
+        };
+        QCOMPARE(rowsOf(gone), 16);
+
+        // A table that refuses: nothing of the expert goes.
+        QVERIFY(m_db->exec(QStringLiteral(
+            "create trigger keep_cj before delete on tbl_cj begin select raise(abort, 'refused by the test'); end")));
+        const BasicOutcome refused = record.deleteExpert(gone);
+        QVERIFY(!refused.ok);
+        QVERIFY2(refused.error.contains(QStringLiteral("refused by the test")), qPrintable(refused.error));
+        QCOMPARE(rowsOf(gone), 16);
+
+        QVERIFY(m_db->exec(QStringLiteral("drop trigger keep_cj")));
+        QVERIFY(record.deleteExpert(gone).ok);
+        QCOMPARE(rowsOf(gone), 0);
+        QCOMPARE(rowsOf(kept), 16);
     }
 
     void refusedStatementsAreReportedWithTheirReason()
