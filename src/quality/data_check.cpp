@@ -1,10 +1,15 @@
 #include "data_check.h"
 
 #include <QHash>
-#include <QSet>
+#include <unordered_map>
+#include <unordered_set>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QThread>
 #include <algorithm>
+#include <optional>
+#include <atomic>
+#include <thread>
 
 #include "identity_number.h"
 #include "store/database.h"
@@ -37,11 +42,12 @@ struct Expert {
     QString unit;
 };
 
-// One stored record of a page: the expert, its row label and the values of
-// the page's inputs in the page's order, as the page would show them.
+// One stored record of a page: the expert, its id on list pages, and the
+// values of the inputs the check reads, in the page's order, as the page
+// would show them (inputs not read stay empty).
 struct StoredRow {
     qint64 key = 0;
-    QString label;
+    QString id;
     QStringList stored;  // as read
     QStringList shown;   // blanks at both ends removed; check boxes "1" or "0"
 };
@@ -53,8 +59,60 @@ QString fieldText(const StoredInput& input)
     return QStringLiteral("%1（%2）").arg(input.caption, input.column);
 }
 
+// Qt's hash of a text is built to resist chosen keys; box names and codes
+// are our own short texts, looked up millions of times, so a plain FNV-1a
+// over their characters serves.
+struct ShortTextHash {
+    std::size_t operator()(const QString& text) const noexcept
+    {
+        std::size_t hash = 1469598103934665603ull;
+        for (const QChar c : text) {
+            hash ^= c.unicode();
+            hash *= 1099511628211ull;
+        }
+        return hash;
+    }
+};
+using CodeSet = std::unordered_set<QString, ShortTextHash>;
+
+// How the check reads one page, worked out once per page.
+struct PagePlan {
+    const StoredPage* page = nullptr;
+    // The inputs read: those its validation reads (found by running it once
+    // on a page of which every box is read, the identity number checked as
+    // a resident's), the code inputs, and on page 0 the name, the unit and
+    // the dates the window sets. The other columns are not fetched.
+    std::vector<bool> read;
+    std::vector<int> dateInputs;               // the dates to hold against today
+    std::vector<const CodeSet*> codes;         // per input: its code table's codes, or nullptr
+    std::unordered_map<QString, int, ShortTextHash> boxes;  // objectName -> position among the inputs
+    int numberAt = -1;                         // the identity number, on page 0
+    int sequenceAt = -1;                       // the family's sequence number
+};
+
+// What one reader of a page's rows keeps: the inputs handed to the
+// validation (built once: a new one asks the clock for today), the record
+// they read, and the findings.
+struct PageWork {
+    PageInputs inputs;
+    const StoredRow* row = nullptr;
+    bool residentNumber = false;
+    QStringList otherSequences;
+    std::vector<Finding> findings;
+    QString error;
+    qint64 rowsRead = 0;
+};
+
 class Checker {
 public:
+    // A page's records for the experts keyed firstKey to lastKey; plan -1:
+    // the records of no expert.
+    struct Piece {
+        int plan;
+        qint64 firstKey;
+        qint64 lastKey;
+    };
+
     Checker(Database& db, const CheckOptions& options)
         : m_db(db), m_options(options), m_todayDay(todayText(options.today)), m_todayMonth(m_todayDay.left(6))
     {
@@ -62,37 +120,62 @@ public:
 
     bool run(CheckOutcome* outcome)
     {
-        if (!loadCodes() || !checkBasicPage())
-            return fail(outcome);
+        if (!loadCodes() || !loadExperts())
+            return fail(outcome, QString());
         for (const StoredPage& page : storedPages())
-            if (page.page > 0 && !checkSubRecordPage(page))
-                return fail(outcome);
-        if (m_options.unit.isEmpty() && !findOrphans())
-            return fail(outcome);
-        std::stable_sort(m_findings.begin(), m_findings.end(), [](const Finding& a, const Finding& b) {
+            m_plans.push_back(planOf(page));
+        // Each page in runs of experts (so that a large page is read by
+        // several readers), and the records of no expert.
+        std::vector<qint64> keys;
+        keys.reserve(m_experts.size());
+        for (auto it = m_experts.cbegin(); it != m_experts.cend(); ++it)
+            keys.push_back(it.key());
+        std::sort(keys.begin(), keys.end());
+        const std::size_t runs = std::clamp<std::size_t>(keys.size() / kExpertsPerRun, 1, kRunsPerPage);
+        for (std::size_t plan = 0; plan < m_plans.size(); ++plan)
+            for (std::size_t run = 0; run < runs; ++run) {
+                const std::size_t first = keys.size() * run / runs;
+                const std::size_t last = keys.size() * (run + 1) / runs;  // one past
+                if (first < last)
+                    m_pieces.push_back({int(plan), keys[first], keys[last - 1]});
+            }
+        m_pieces.push_back({-1, 0, 0});
+        std::vector<PageWork> work(m_pieces.size());
+        if (!checkSideBySide(work))
+            for (const PageWork& piece : work)
+                if (!piece.error.isEmpty())
+                    return fail(outcome, piece.error);
+        std::vector<Finding> findings;
+        for (PageWork& piece : work)
+            findings.insert(findings.end(), std::make_move_iterator(piece.findings.begin()),
+                            std::make_move_iterator(piece.findings.end()));
+        std::stable_sort(findings.begin(), findings.end(), [](const Finding& a, const Finding& b) {
             return a.expertKey != b.expertKey ? a.expertKey < b.expertKey : a.page < b.page;
         });
         outcome->ok = true;
         outcome->expertsChecked = m_experts.size();
-        outcome->findings = std::move(m_findings);
+        for (const PageWork& piece : work)
+            outcome->recordsChecked += piece.rowsRead;
+        outcome->findings = std::move(findings);
         return true;
     }
 
 private:
-    bool fail(CheckOutcome* outcome)
+    bool fail(CheckOutcome* outcome, const QString& reason)
     {
         outcome->ok = false;
-        outcome->error = QStringLiteral("数据检查无法读取数据库：%1").arg(m_error.isEmpty() ? m_db.lastError() : m_error);
+        const QString why = !reason.isEmpty() ? reason : !m_error.isEmpty() ? m_error : m_db.lastError();
+        outcome->error = QStringLiteral("数据检查无法读取数据库：%1").arg(why);
         return false;
     }
 
     // False, keeping the reason, when reading stopped on an error rather
     // than at the last row.
-    bool finished(const QSqlQuery& query)
+    static bool finished(const QSqlQuery& query, QString* error)
     {
         if (query.lastError().type() == QSqlError::NoError)
             return true;
-        m_error = query.lastError().text();
+        *error = query.lastError().text();
         return false;
     }
 
@@ -117,159 +200,274 @@ private:
                                                      : QString::fromLatin1(table.source);
                 m_codes[source].insert(query.value(table.withSet ? 1 : 0).toString().trimmed());
             }
-            if (!finished(query))
+            if (!finished(query, &m_error))
                 return false;
         }
         return true;
     }
 
-    // select expert[, rowKey], inputs... from the page's table, for the
-    // experts checked, in the order of the expert and the record.
-    std::optional<QSqlQuery> selectRows(const StoredPage& page)
+    PagePlan planOf(const StoredPage& page) const
     {
+        PagePlan plan;
+        plan.page = &page;
+        plan.read.assign(page.inputs.size(), false);
+        auto at = [&](const QString& box) {
+            const StoredInput* input = page.input(box);
+            return input ? int(input - page.inputs.data()) : -1;
+        };
+        auto mark = [&](const QString& box) {
+            if (at(box) >= 0)
+                plan.read[at(box)] = true;
+        };
+        PageInputs inputs;
+        inputs.page = page.page;
+        inputs.today = m_options.today;
+        inputs.isAdding = true;
+        inputs.gridColumn = [](const QString&, int) { return QStringList(); };
+        inputs.text = [&](const QString& box) {
+            mark(box);
+            return box == QLatin1String("Combo1") ? QStringLiteral("居民身份证") : QString();
+        };
+        QStringList dates = validateEveryCheck(inputs, true).dateBoxes;
+        if (page.page == 0)  // the dates of entry and of filling, set by the window
+            dates << QStringLiteral("txtA0188") << QStringLiteral("txtA01F14");
+        for (const QString& box : dates)
+            if (at(box) >= 0)
+                plan.dateInputs.push_back(at(box));
+        static const CodeSet none;
+        for (std::size_t i = 0; i < page.inputs.size(); ++i)
+            plan.boxes.emplace(page.inputs[i].box, int(i));
+        for (std::size_t i = 0; i < page.inputs.size(); ++i) {
+            const QString& source = page.inputs[i].codeSource;
+            const auto found = m_codes.constFind(source);
+            plan.codes.push_back(source.isEmpty() ? nullptr : found == m_codes.cend() ? &none : &*found);
+        }
+        plan.numberAt = at(QStringLiteral("txtA0184"));
+        plan.sequenceAt = page.sequenceBox.isEmpty() ? -1 : at(page.sequenceBox);
+        QStringList alsoRead{QStringLiteral("txtA0101"), QStringLiteral("txtA01F99")};
+        alsoRead << dates << page.sequenceBox << QStringLiteral("txtA0184");
+        for (const QString& box : alsoRead)
+            mark(box);
+        for (std::size_t i = 0; i < page.inputs.size(); ++i)
+            if (plan.codes[i])
+                plan.read[i] = true;
+        return plan;
+    }
+
+    // select expert[, rowKey], inputs read... from the page's table, for the
+    // experts checked, in the order of the expert and the record.
+    QString selectText(const PagePlan& plan, const Piece& piece, QVariantList* values) const
+    {
+        const StoredPage& page = *plan.page;
         QStringList columns{page.expertColumn};
         if (!page.rowKey.isEmpty())
             columns << page.rowKey;
-        for (const StoredInput& input : page.inputs)
-            columns << input.column;
-        QString sql = QStringLiteral("select %1 from %2").arg(columns.join(u','), page.table);
-        QVariantList values;
+        // Texts come as their UTF-8 bytes: SQLite then hands them over as
+        // they are stored, without converting each into a buffer of its own
+        // (its allocations are serialised across connections).
+        for (std::size_t i = 0; i < page.inputs.size(); ++i)
+            if (plan.read[i])
+                columns << QStringLiteral("cast(%1 as blob)").arg(page.inputs[i].column);
+        // Keys are integers and stand in the text as their digits.
+        QString sql = QStringLiteral("select %1 from %2 where %3 between %4 and %5")
+                          .arg(columns.join(u','), page.table, page.expertColumn)
+                          .arg(piece.firstKey)
+                          .arg(piece.lastKey);
         if (!m_options.unit.isEmpty()) {
-            sql += page.page == 0 ? QStringLiteral(" where A01F99 = ?")
-                                  : QStringLiteral(" where %1 in (select a0100 from zja01 where A01F99 = ?)")
+            sql += page.page == 0 ? QStringLiteral(" and A01F99 = ?")
+                                  : QStringLiteral(" and %1 in (select a0100 from zja01 where A01F99 = ?)")
                                         .arg(page.expertColumn);
-            values << m_options.unit;
+            *values << m_options.unit;
         }
-        sql += QStringLiteral(" order by %1, rowid").arg(page.expertColumn);
-        return m_db.select(sql, values);
+        return sql + QStringLiteral(" order by %1, rowid").arg(page.expertColumn);
     }
 
-    StoredRow readRow(const StoredPage& page, const QSqlQuery& query)
+    static void readRow(const PagePlan& plan, const QSqlQuery& query, StoredRow* row)
     {
-        StoredRow row;
-        row.key = query.value(0).toLongLong();
+        const StoredPage& page = *plan.page;
+        row->key = query.value(0).toLongLong();
         int column = 1;
         if (!page.rowKey.isEmpty())
-            row.label = QStringLiteral("id %1").arg(query.value(column++).toString());
-        for (const StoredInput& input : page.inputs) {
-            const QString value = query.value(column++).toString();
-            row.stored << value;
-            row.shown << (input.flag ? (value.trimmed() == QLatin1String("1") ? QStringLiteral("1") : QStringLiteral("0"))
-                                     : value.trimmed());
+            row->id = query.value(column++).toString();
+        row->stored.clear();
+        row->shown.clear();
+        for (std::size_t i = 0; i < page.inputs.size(); ++i) {
+            const QString value = plan.read[i] ? QString::fromUtf8(query.value(column++).toByteArray()) : QString();
+            row->stored << value;
+            if (page.inputs[i].flag)
+                row->shown << (value.trimmed() == QLatin1String("1") ? QStringLiteral("1") : QStringLiteral("0"));
+            else
+                row->shown << value.trimmed();
         }
-        return row;
     }
 
-    bool checkBasicPage()
+    // The experts checked, with the name and unit their findings show.
+    bool loadExperts()
     {
-        const StoredPage& page = storedPages().front();
-        std::optional<QSqlQuery> found = selectRows(page);
+        QString sql = QStringLiteral("select a0100, A0101, A01F99 from zja01");
+        QVariantList values;
+        if (!m_options.unit.isEmpty()) {
+            sql += QStringLiteral(" where A01F99 = ?");
+            values << m_options.unit;
+        }
+        std::optional<QSqlQuery> found = m_db.select(sql, values);
         if (!found)
             return false;
         QSqlQuery& query = *found;
-        const int nameAt = page.inputIndex.value(QStringLiteral("txtA0101"));
-        const int unitAt = page.inputIndex.value(QStringLiteral("txtA01F99"));
-        while (query.next()) {
-            const StoredRow row = readRow(page, query);
-            m_experts.insert(row.key, {row.stored.at(nameAt), row.stored.at(unitAt)});
-            checkRow(page, row, {});
-        }
-        return finished(query);
+        while (query.next())
+            m_experts.insert(query.value(0).toLongLong(), {query.value(1).toString(), query.value(2).toString()});
+        return finished(query, &m_error);
     }
 
-    bool checkSubRecordPage(const StoredPage& page)
+    // The pages read side by side, each reader on a connection of its own;
+    // the findings are kept by page, so the outcome does not depend on timing.
+    bool checkSideBySide(std::vector<PageWork>& work)
     {
-        std::optional<QSqlQuery> found = selectRows(page);
-        if (!found)
+        const QString file = m_db.filePath();
+        const int readers = std::clamp(QThread::idealThreadCount(), 1, kReaders);
+        std::atomic<std::size_t> next{0};
+        std::atomic<bool> failed{false};
+        auto reader = [&](int number) {
+            const QString name = QStringLiteral("qarnet-check-%1-%2").arg(quintptr(this)).arg(number);
+            {
+                QSqlDatabase connection = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+                connection.setDatabaseName(file);
+                connection.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+                const bool opened = connection.open();
+                for (std::size_t i = next++; i < work.size(); i = next++) {
+                    if (!opened)
+                        work[i].error = connection.lastError().text();
+                    else if (m_pieces[i].plan >= 0 ? checkPage(m_pieces[i], connection, work[i])
+                                                   : findOrphans(connection, work[i]))
+                        continue;
+                    failed = true;
+                }
+                connection.close();
+            }
+            QSqlDatabase::removeDatabase(name);
+        };
+        std::vector<std::thread> threads;
+        for (int number = 1; number < readers; ++number)
+            threads.emplace_back(reader, number);
+        reader(0);
+        for (std::thread& thread : threads)
+            thread.join();
+        return !failed;
+    }
+
+    bool checkPage(const Piece& piece, const QSqlDatabase& connection, PageWork& work) const
+    {
+        const PagePlan& plan = m_plans[piece.plan];
+        QVariantList values;
+        QSqlQuery query(connection);
+        query.setForwardOnly(true);
+        if (!query.prepare(selectText(plan, piece, &values))) {
+            work.error = query.lastError().text();
             return false;
-        QSqlQuery& query = *found;
+        }
+        for (const QVariant& value : values)
+            query.addBindValue(value);
+        if (!query.exec()) {
+            work.error = query.lastError().text();
+            return false;
+        }
+        prepare(work, plan);
         // The records of one expert are checked together: the family page
         // refuses a sequence number that another member already has.
         std::vector<StoredRow> rows;
         auto flush = [&] {
             QStringList sequences;
-            const int sequenceAt = page.inputIndex.value(page.sequenceBox, -1);
-            if (sequenceAt >= 0)
+            if (plan.sequenceAt >= 0)
                 for (const StoredRow& row : rows)
-                    sequences << row.shown.at(sequenceAt);
+                    sequences << row.shown.at(plan.sequenceAt);
             for (qsizetype i = 0; i < qsizetype(rows.size()); ++i) {
-                QStringList others = sequences;
-                if (sequenceAt >= 0) {
-                    others.removeAt(i);
-                    rows[i].label = QStringLiteral("序号 %1").arg(rows[i].shown.at(sequenceAt));
+                if (plan.sequenceAt >= 0) {
+                    work.otherSequences = sequences;
+                    work.otherSequences.removeAt(i);
                 }
-                checkRow(page, rows[i], others);
+                checkRow(work, plan, rows[i]);
             }
             rows.clear();
         };
+        StoredRow row;
         while (query.next()) {
-            StoredRow row = readRow(page, query);
+            readRow(plan, query, &row);
             if (!m_experts.contains(row.key))
                 continue;  // a record without a basic row: counted by findOrphans
+            ++work.rowsRead;
+            if (plan.sequenceAt < 0) {
+                checkRow(work, plan, row);
+                continue;
+            }
             if (!rows.empty() && rows.front().key != row.key)
                 flush();
-            rows.push_back(std::move(row));
+            rows.push_back(row);
         }
         flush();
-        return finished(query);
+        return finished(query, &work.error);
     }
 
-    void checkRow(const StoredPage& page, const StoredRow& row, const QStringList& otherSequences)
+    void prepare(PageWork& work, const PagePlan& plan) const
     {
-        const int numberAt = page.inputIndex.value(QStringLiteral("txtA0184"), -1);
-        const bool residentNumber = numberAt >= 0 && looksLikeResidentNumber(row.shown.at(numberAt));
-        PageInputs inputs;
-        inputs.page = page.page;
+        PageInputs& inputs = work.inputs;
+        inputs.page = plan.page->page;
         inputs.today = m_options.today;
-        inputs.text = [&](const QString& box) {
-            const int at = page.inputIndex.value(box, -1);
-            if (at >= 0)
-                return row.shown.at(at);
+        const PagePlan* reading = &plan;
+        PageWork* current = &work;
+        inputs.text = [reading, current](const QString& box) {
+            const auto found = reading->boxes.find(box);
+            if (found != reading->boxes.end())
+                return current->row->shown.at(found->second);
             // The kind of document is not stored: a number that reads as a
             // resident identity number is checked as one.
-            if (box == QLatin1String("Combo1") && residentNumber)
+            if (current->residentNumber && box == QLatin1String("Combo1"))
                 return QStringLiteral("居民身份证");
             return QString();
         };
-        // Two stored members with one sequence number are refused as an add would be.
-        inputs.isAdding = !page.sequenceBox.isEmpty();
-        // The only listed records a check asks for are the family's numbers.
-        inputs.gridColumn = [&otherSequences](const QString&, int) { return otherSequences; };
-        const PageReport report = validateEveryCheck(inputs);
-
-        const std::size_t first = m_findings.size();
-        QSet<QString> failed;
-        for (const CheckResult& failure : report.failures) {
-            failed.insert(failure.focus);
-            add(page, row, page.input(failure.focus), failure.message);
-        }
-        for (qsizetype i = 0; i < qsizetype(page.inputs.size()); ++i) {
-            const StoredInput& input = page.inputs.at(i);
-            const QString& value = row.shown.at(i);
-            if (!input.codeSource.isEmpty() && !value.isEmpty() && !m_codes.value(input.codeSource).contains(value))
-                add(page, row, &input, unknownCodeProblem());
-        }
-        QStringList dateBoxes = report.dateBoxes;
-        if (page.page == 0)  // the dates of entry and of filling, set by the window
-            dateBoxes << QStringLiteral("txtA0188") << QStringLiteral("txtA01F14");
-        for (const QString& box : dateBoxes) {
-            const StoredInput* input = page.input(box);
-            if (!input || failed.contains(box))
-                continue;
-            const QString& date = row.shown.at(page.inputIndex.value(box));
-            if (!isDigits(date))
-                continue;
-            if ((date.size() == 8 && date > m_todayDay) || (date.size() == 6 && date > m_todayMonth))
-                add(page, row, input, futureDateProblem());
-        }
-        // A record's findings in the reading order of its page.
-        std::stable_sort(m_findings.begin() + first, m_findings.end(), [&](const Finding& a, const Finding& b) {
-            return a.inputAt < b.inputAt;
-        });
+        // Two stored members with one sequence number are refused as an add would be;
+        // the only listed records a check asks for are the family's numbers.
+        inputs.isAdding = plan.sequenceAt >= 0;
+        inputs.gridColumn = [current](const QString&, int) { return current->otherSequences; };
     }
 
-    void add(const StoredPage& page, const StoredRow& row, const StoredInput* input, const QString& problem)
+    void checkRow(PageWork& work, const PagePlan& plan, const StoredRow& row) const
     {
+        const StoredPage& page = *plan.page;
+        work.row = &row;
+        work.residentNumber = plan.numberAt >= 0 && looksLikeResidentNumber(row.shown.at(plan.numberAt));
+        const PageReport report = validateEveryCheck(work.inputs);
+
+        const std::size_t first = work.findings.size();
+        std::vector<int> failed;
+        for (const CheckResult& failure : report.failures) {
+            const StoredInput* input = page.input(failure.focus);
+            if (input)
+                failed.push_back(int(input - page.inputs.data()));
+            add(work, plan, row, input, failure.message);
+        }
+        for (std::size_t i = 0; i < page.inputs.size(); ++i) {
+            const QString& value = row.shown.at(i);
+            if (plan.codes[i] && !value.isEmpty() && !plan.codes[i]->contains(value))
+                add(work, plan, row, &page.inputs[i], unknownCodeProblem());
+        }
+        for (int at : plan.dateInputs) {
+            if (std::find(failed.begin(), failed.end(), at) != failed.end())
+                continue;
+            const QString& date = row.shown.at(at);
+            if ((date.size() == 8 && date > m_todayDay) || (date.size() == 6 && date > m_todayMonth))
+                if (isDigits(date))
+                    add(work, plan, row, &page.inputs[at], futureDateProblem());
+        }
+        // A record's findings in the reading order of its page.
+        if (work.findings.size() > first + 1)
+            std::stable_sort(work.findings.begin() + first, work.findings.end(),
+                             [](const Finding& a, const Finding& b) { return a.inputAt < b.inputAt; });
+    }
+
+    void add(PageWork& work, const PagePlan& plan, const StoredRow& row, const StoredInput* input,
+             const QString& problem) const
+    {
+        const StoredPage& page = *plan.page;
         const Expert expert = m_experts.value(row.key);
         Finding finding;
         finding.expertKey = row.key;
@@ -277,28 +475,35 @@ private:
         finding.unit = expert.unit;
         finding.page = page.page;
         finding.pageCaption = page.caption;
-        finding.row = row.label;
+        if (plan.sequenceAt >= 0)
+            finding.row = QStringLiteral("序号 %1").arg(row.shown.at(plan.sequenceAt));
+        else if (!page.rowKey.isEmpty())
+            finding.row = QStringLiteral("id %1").arg(row.id);
         if (input) {
-            finding.inputAt = page.inputIndex.value(input->box);
+            finding.inputAt = int(input - page.inputs.data());
             finding.field = fieldText(*input);
-            finding.value = row.stored.at(page.inputIndex.value(input->box));
+            finding.value = row.stored.at(finding.inputAt);
         }
         finding.problem = problem;
-        m_findings.push_back(std::move(finding));
+        work.findings.push_back(std::move(finding));
     }
 
     // Records whose expert has no basic row (or no key at all): one finding
-    // per expert and table, with the number of records.
-    bool findOrphans()
+    // per expert and table, with the number of records. They belong to no
+    // unit, so a check of one unit has none.
+    bool findOrphans(const QSqlDatabase& connection, PageWork& work) const
     {
+        if (!m_options.unit.isEmpty())
+            return true;
         for (const SubRecordTable& table : subRecordTables()) {
-            std::optional<QSqlQuery> found = m_db.select(
-                QStringLiteral("select %1, count(*) from %2 where %1 is null or %1 not in (select a0100 from zja01) "
-                               "group by %1 order by %1")
-                    .arg(table.expertColumn, table.table));
-            if (!found)
+            QSqlQuery query(connection);
+            query.setForwardOnly(true);
+            if (!query.exec(QStringLiteral("select %1, count(*) from %2 where %1 is null or %1 not in "
+                                           "(select a0100 from zja01) group by %1 order by %1")
+                                .arg(table.expertColumn, table.table))) {
+                work.error = query.lastError().text();
                 return false;
-            QSqlQuery& query = *found;
+            }
             const StoredPage& page = storedPages().at(table.page);
             while (query.next()) {
                 Finding finding;
@@ -309,22 +514,30 @@ private:
                 finding.value = QStringLiteral("%1条记录").arg(query.value(1).toLongLong());
                 finding.problem = orphanRecordProblem();
                 finding.openable = false;
-                m_findings.push_back(std::move(finding));
+                work.findings.push_back(std::move(finding));
             }
-            if (!finished(query))
+            if (!finished(query, &work.error))
                 return false;
         }
         return true;
     }
+
+    // SQLite serialises its allocations across connections: more readers
+    // than this wait on each other more than they read.
+    static constexpr int kReaders = 4;
+    static constexpr std::size_t kExpertsPerRun = 10000;
+    static constexpr std::size_t kRunsPerPage = 8;
+
 
     Database& m_db;
     const CheckOptions& m_options;
     const QString m_todayDay;
     const QString m_todayMonth;
     QString m_error;
-    QHash<QString, QSet<QString>> m_codes;  // code source -> codes
+    QHash<QString, CodeSet> m_codes;  // code source -> codes
+    std::vector<PagePlan> m_plans;          // by page
+    std::vector<Piece> m_pieces;
     QHash<qint64, Expert> m_experts;
-    std::vector<Finding> m_findings;
 };
 
 }  // namespace

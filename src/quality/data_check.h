@@ -24,6 +24,7 @@ struct CheckOutcome {
     bool ok = false;     // false: the database could not be read; `error` says why
     QString error;
     qint64 expertsChecked = 0;
+    qint64 recordsChecked = 0;  // basic rows and sub-records
     std::vector<Finding> findings;  // by expert key, then page, then record
 };
 

@@ -1,5 +1,6 @@
 #include "field_checks.h"
 
+#include <QHash>
 #include <QRegularExpression>
 
 namespace qarnet {
@@ -176,8 +177,16 @@ QString patternOf(FieldKind kind)
 
 bool matchPattern(const QString& pattern, const QString& text)
 {
-    const QRegularExpression rule(ecmaToEngine(pattern), QRegularExpression::CaseInsensitiveOption);
-    return rule.isValid() && rule.match(withoutAsciiFoldingPartners(text)).hasMatch();
+    // Compiling a rule costs far more than matching it; a data check matches
+    // the same four rules against every stored address.
+    thread_local QHash<QString, QRegularExpression> compiled;
+    auto found = compiled.find(pattern);
+    if (found == compiled.end()) {
+        if (compiled.size() > 64)
+            compiled.clear();
+        found = compiled.insert(pattern, QRegularExpression(ecmaToEngine(pattern), QRegularExpression::CaseInsensitiveOption));
+    }
+    return found->isValid() && found->match(withoutAsciiFoldingPartners(text)).hasMatch();
 }
 
 }  // namespace qarnet

@@ -54,7 +54,7 @@ PageCheck& PageCheck::required(const char* box, const char* message)
 
 PageCheck& PageCheck::date(const char* box)
 {
-    if (m_inputs.report)
+    if (m_inputs.report && m_inputs.report->listDateBoxes)
         m_inputs.report->dateBoxes << QString::fromLatin1(box);
     if (judges(box))
         record(checkDate(text(box), QString::fromLatin1(box)));

@@ -20,12 +20,13 @@ CheckResult validateData(const PageInputs& inputs)
     return kPages[inputs.page](inputs);
 }
 
-PageReport validateEveryCheck(const PageInputs& inputs)
+PageReport validateEveryCheck(const PageInputs& inputs, bool listDateBoxes)
 {
     PageReport report;
-    PageInputs reporting = inputs;
-    reporting.report = &report;
-    validateData(reporting);
+    report.listDateBoxes = listDateBoxes;
+    inputs.report = &report;
+    validateData(inputs);
+    inputs.report = nullptr;
     return report;
 }
 

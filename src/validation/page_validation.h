@@ -31,7 +31,9 @@ struct PageInputs {
     bool isAdding = false;
     GridColumnReader gridColumn;        // the records a page already lists
     QDate today = QDate::currentDate();
-    PageReport* report = nullptr;       // set by validateEveryCheck
+    // Set by validateEveryCheck while it runs (on the caller's own inputs,
+    // which are not copied: a data check runs this for every stored record).
+    mutable PageReport* report = nullptr;
 };
 
 // The first failing check of the page, in the page's fixed order; a page
@@ -43,8 +45,9 @@ CheckResult validateData(const PageInputs& inputs);
 // again by a later step (an empty date is not also a malformed one).
 struct PageReport {
     std::vector<CheckResult> failures;  // in the page's order
-    QStringList dateBoxes;              // the boxes the page judges as dates
+    QStringList dateBoxes;              // with listDateBoxes: the boxes the page judges as dates
+    bool listDateBoxes = false;
 };
-PageReport validateEveryCheck(const PageInputs& inputs);
+PageReport validateEveryCheck(const PageInputs& inputs, bool listDateBoxes = false);
 
 }  // namespace qarnet

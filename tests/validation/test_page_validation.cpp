@@ -366,9 +366,10 @@ private slots:
     {
         PageInputs inputs;
         inputs.page = 6;
-        QCOMPARE(validateEveryCheck(inputs).dateBoxes, (QStringList{"txtA02f04", "txtA02f05"}));
+        QCOMPARE(validateEveryCheck(inputs, true).dateBoxes, (QStringList{"txtA02f04", "txtA02f05"}));
+        QVERIFY(validateEveryCheck(inputs).dateBoxes.isEmpty());  // only when asked
         inputs.page = 10;
-        QVERIFY(validateEveryCheck(inputs).dateBoxes.isEmpty());
+        QVERIFY(validateEveryCheck(inputs, true).dateBoxes.isEmpty());
     }
 
     void readsOnlyThePageShown()
