@@ -4,6 +4,7 @@
 #include <QSqlQuery>
 
 #include "exchange_writer.h"
+#include "file_writing.h"
 #include "folder_replacement.h"
 #include "store/app_state.h"
 #include "store/file_names.h"
@@ -28,8 +29,9 @@ ExportResult writeExport(AppState& state, const QList<qint64>& keys, const QStri
     const QString folder = QDir(exchangeFolder).filePath(name);
     result.folder = withSeparator(folder);
     result.file = QDir(folder).filePath(name + QStringLiteral(".xml"));
-    if (!QDir().mkpath(exchangeFolder)) {
-        result.error = QStringLiteral("无法建立文件夹 %1").arg(QDir::toNativeSeparators(exchangeFolder));
+    QString reason;
+    if (!makeFolder(exchangeFolder, &reason)) {
+        result.error = QStringLiteral("无法建立文件夹 %1（%2）").arg(QDir::toNativeSeparators(exchangeFolder), reason);
         return result;
     }
     // The new export is written beside the previous one, which stays whole

@@ -1,6 +1,10 @@
 #include "file_writing.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <cerrno>
+#include <filesystem>
 #include <cstring>
 
 #include <QFile>
@@ -33,6 +37,25 @@ QString failureReason(const QFileDevice& file, int savedErrno, const QString& ch
     if (savedErrno != 0)
         return QString::fromLocal8Bit(std::strerror(savedErrno));
     return checked;
+}
+
+bool makeFolder(const QString& path, QString* reason)
+{
+    if (QDir().mkpath(path))
+        return true;
+    // Qt says only that it failed; the system says why.
+    std::error_code code;
+#if defined(Q_OS_WIN)
+    std::filesystem::create_directories(std::filesystem::path(path.toStdWString()), code);
+#else
+    std::filesystem::create_directories(std::filesystem::path(QFile::encodeName(path).toStdString()), code);
+#endif
+    if (!code && QFileInfo(path).isDir())
+        return true;
+    if (reason)
+        *reason = code ? QString::fromLocal8Bit(code.message())
+                       : QStringLiteral("该路径已被一个不是文件夹的文件占用");
+    return false;
 }
 
 bool writeAll(QFileDevice& file, const QByteArray& bytes, QString* reason)

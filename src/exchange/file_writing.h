@@ -25,6 +25,10 @@ bool flushesFolderAtOnce();
 // Writes the files of `folder` (its whole file system) through to the disk.
 bool flushFolderToDisk(const QString& folder, QString* reason);
 
+// Creates `path` and the folders above it that are missing; false with the
+// system's reason in `reason`.
+bool makeFolder(const QString& path, QString* reason);
+
 // Why the last operation on `file` failed: the system's own text. Where Qt
 // has none ("Unknown error", "No error", empty) the text of `savedErrno`,
 // and failing that `checked`, what the program found wrong.

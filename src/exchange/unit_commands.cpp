@@ -4,6 +4,7 @@
 #include <QSqlQuery>
 
 #include "export_commands.h"
+#include "file_writing.h"
 #include "progress_sink.h"
 #include "sheet/expert_sheet.h"
 #include "store/app_state.h"
@@ -50,8 +51,9 @@ UnitOutcome outputUnitSheets(AppState& state, Prompter& prompter, const QString&
     }
     const QList<qint64>& keys = *found;
     const QString folder = unitSheetFolder(state, unit);
-    if (!QDir().mkpath(folder)) {
-        prompter.information(QStringLiteral("无法建立文件夹 %1").arg(QDir::toNativeSeparators(folder)));
+    QString reason;
+    if (!makeFolder(folder, &reason)) {
+        prompter.information(QStringLiteral("无法建立文件夹 %1（%2）").arg(QDir::toNativeSeparators(folder), reason));
         return UnitOutcome::Failed;
     }
     if (keys.isEmpty()) {

@@ -60,6 +60,7 @@ private slots:
     void longNamesFit_data();
     void longNamesFit();
     void longNameExportsAndImports();
+    void blockedFolderNamesTheReason();
     void fullDiskNamesTheReason();
 };
 
@@ -224,6 +225,22 @@ void TestExportSafety::longNameExportsAndImports()
     QVERIFY(imported.missingPictures.isEmpty());
     QCOMPARE(other.state.db.scalar(QStringLiteral("select count(*) from zja01 where a0101 = ?"), {name}).value().toInt(), 1);
     QCOMPARE(other.state.db.scalar(QStringLiteral("select A4804 from zja48")).value().toByteArray(), samplePhoto('b'));
+}
+
+void TestExportSafety::blockedFolderNamesTheReason()
+{
+    // A file where the exchange folder should be: the message names the
+    // folder and the system's reason.
+    ExchangeFolder f;
+    QVERIFY(f.opened);
+    const qint64 key = addFullExpert(f.state.db, QStringLiteral("张三"), QStringLiteral("单位甲"), samplePhoto());
+    QVERIFY(writeBytes(f.folder.filePath(QStringLiteral("导入导出文件")), "a file"));
+    const ExportResult result = writeExport(f.state, {key}, QStringLiteral("张三"));
+    QVERIFY(!result.ok);
+    QVERIFY2(result.error.contains(QStringLiteral("导入导出文件（")), qPrintable(result.error));
+    QVERIFY2(!result.error.contains(QStringLiteral("（）")) && !result.error.contains(QStringLiteral("Unknown error"))
+                 && !result.error.contains(QStringLiteral("No error")),
+             qPrintable(result.error));
 }
 
 void TestExportSafety::fullDiskNamesTheReason()
