@@ -200,7 +200,9 @@ private slots:
         f.showPage(2);
         QCOMPARE(f.text(QStringLiteral("txtA3711")), u("西湖区"));
         QCOMPARE(f.text(QStringLiteral("txtA3727")), QStringLiteral(" a@b.cn "));
-        QVERIFY(f.window->editState().recordSelected);
+        // The record found is selected: Modify begins.
+        QVERIFY(f.trigger("mnuUpdate"));
+        QVERIFY(f.editing());
     }
 
     void summaryAddOverARecordOverwritesIt()
@@ -465,8 +467,9 @@ private slots:
         grid->setFocus();
         grid->setCurrentCell(0, 1);
         QTest::keyClick(grid, Qt::Key_Return);
-        QVERIFY(f.window->editState().recordSelected);
         QCOMPARE(f.text(QStringLiteral("txtA0814")), u("清华大学"));
+        QVERIFY(f.trigger("mnuUpdate"));
+        QVERIFY(f.editing());
     }
 
     void aRejectedStatementKeepsTheEditAndSaysWhy()
@@ -501,10 +504,8 @@ private slots:
         QVERIFY(addRow(f, meeting + Inputs{{"Hymc", u("乙会")}}));
         QTableWidget* grid = f.grid(QStringLiteral("MSFlexGrid11"));
         f.clickRow(grid, 0);
-        const QString id = f.window->editState().selectedId;
+        const QString id = grid->item(0, 0)->text();
         QVERIFY(modifyRow(f, {{"Hymc", u("甲会改")}}));
-        QCOMPARE(f.window->editState().selectedId, id);
-        QVERIFY(f.window->editState().recordSelected);
         QCOMPARE(grid->item(0, 1)->text(), u("甲会改"));
         QCOMPARE(grid->item(1, 1)->text(), u("乙会"));
         // A second modify still targets the same row.

@@ -167,7 +167,6 @@ private slots:
 
         f.window->clear();
         f.clickRow(grid, 0);
-        QVERIFY(f.window->editState().recordSelected);
         for (const auto& [name, value] : c.inputs + c.loaded)
             QCOMPARE(f.text(name), value);
 
@@ -186,10 +185,11 @@ private slots:
         QVERIFY2(f.prompter.shown.isEmpty(), qPrintable(f.prompter.shown.join('|')));
         QCOMPARE(f.rowsOfExpert(c.table, c.expertColumn), 0);
         QCOMPARE(grid->rowCount(), 0);
-        QVERIFY(!f.window->editState().recordSelected);
-        QVERIFY(f.window->editState().selectedId.isEmpty());
         // The delete command empties the page afterwards.
         QVERIFY(f.text(c.inputs.first().first).isEmpty());
+        // Nothing is selected any more: Modify is refused, and so is a second delete.
+        f.trigger("mnuUpdate");
+        QCOMPARE(f.prompter.last(), kNoRecord);
 
         f.trigger("mnuDelete");
         QCOMPARE(f.prompter.last(), kNothingSelected);
@@ -219,7 +219,12 @@ private slots:
         QVERIFY(f.trigger("mnuSave"));
         QVERIFY2(!f.editing(), qPrintable(f.prompter.shown.join('|')));
         QCOMPARE(f.rowsOfExpert(c.table, c.expertColumn), 1);
-        QVERIFY(f.window->editState().recordSelected);
+        // The saved record is the one selected: Modify may begin at once.
+        f.prompter.reset();
+        QVERIFY(f.trigger("mnuUpdate"));
+        QVERIFY(f.editing());
+        QVERIFY(f.prompter.shown.isEmpty());
+        QVERIFY(f.trigger("mnuCancelAdd"));
 
         // Shown again on the next visit.
         f.showPage(0);
@@ -287,7 +292,8 @@ private slots:
         f.state.db.exec(QStringLiteral("insert into zja37 (a3700, a3711) values (0, 'x')"));
         f.showPage(2);
         QVERIFY(f.text(QStringLiteral("txtA3711")).isEmpty());
-        QVERIFY(!f.window->editState().recordSelected);
+        f.trigger("mnuUpdate");
+        QCOMPARE(f.prompter.last(), kNoRecord);
     }
 };
 
