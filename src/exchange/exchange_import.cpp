@@ -72,6 +72,7 @@ private:
     int importExpertInfo();
     void readTable(const ExchangeTable& table);
     ImportLayout& layoutOf(const ExchangeTable& table);
+    std::optional<qint64> highestSubRecordKey();
     QList<Field> readFields(ImportLayout& layout, int record);
     void storeRecord(ImportLayout& layout, int record, qint64 line, const QList<Field>& fields);
 
@@ -116,6 +117,11 @@ private:
     std::map<const ExchangeTable*, std::unique_ptr<ImportLayout>> m_layouts;
     ImportStatements m_statements{m_state.db};
     std::map<const ExchangeTable*, ExpertRows> m_expertRows;  // of the working key
+    // Above this key no sub-table held a row when the import began (none at
+    // all when it is unknown), so an expert added with a higher key has no
+    // rows but those the import writes: nothing to read for it.
+    std::optional<qint64> m_highestKeyBefore;
+    bool m_expertIsNew = false;
 };
 
 void Importer::refuse(const Place& place, const QString& reason) const
@@ -217,6 +223,7 @@ ImportOutcome Importer::run()
         // refused file leaves no trace, and an index changes no result.
         if (!m_state.db.exec(QStringLiteral("create index if not exists ix_zja01_match on zja01 (A0101, A0157, A01F15)")))
             refuse(Place{}, QStringLiteral("无法建立专家匹配索引：%1").arg(m_state.db.lastError()));
+        m_highestKeyBefore = highestSubRecordKey();
         // The document element.
         bool found = false;
         while (!found && !m_xml.atEnd()) {
@@ -348,6 +355,29 @@ QList<Field> Importer::readFields(ImportLayout& layout, int record)
     return fields;
 }
 
+std::optional<qint64> Importer::highestSubRecordKey()
+{
+    qint64 highest = 0;
+    for (const ExchangeTable& table : exchangeTables()) {
+        if (table.reading == ImportReading::Basic)
+            continue;
+        const ImportLayout& layout = layoutOf(table);
+        if (layout.keyColumn() < 0)
+            continue;  // such a table is refused when a record of it comes
+        const std::optional<QVariant> read = m_state.db.scalar(
+            QStringLiteral("select max(%1) from %2").arg(layout.column(layout.keyColumn()), table.dbTable));
+        if (!read)
+            return std::nullopt;  // not known: read every expert's rows
+        const QVariant& most = *read;
+        if (most.isNull())
+            continue;  // no rows
+        if (most.typeId() != QMetaType::LongLong && most.typeId() != QMetaType::Int)
+            return std::nullopt;  // a key that is not a number: read every expert's rows
+        highest = std::max(highest, most.toLongLong());
+    }
+    return highest;
+}
+
 ImportLayout& Importer::layoutOf(const ExchangeTable& table)
 {
     auto found = m_layouts.find(&table);
@@ -397,6 +427,7 @@ void Importer::storeRecord(ImportLayout& layout, int record, qint64 line, const 
         const Stored stored = upsertBasic(layout, recordPlace, where, set);
         m_workingKey = stored.rowid;
         m_expertRows.clear();
+        m_expertIsNew = stored.added && m_highestKeyBefore && stored.rowid > *m_highestKeyBefore;
         m_outcome.summary.count(table, stored.added);
         return;
     }
@@ -491,7 +522,10 @@ Importer::Stored Importer::upsertSubRecord(ImportLayout& layout, const Place& pl
 {
     // The expert's rows of this table, read once for the expert.
     auto rows = m_expertRows.find(&layout.table());
-    if (rows == m_expertRows.end()) {
+    if (rows == m_expertRows.end() && m_expertIsNew) {
+        rows = m_expertRows.emplace(&layout.table(), ExpertRows()).first;
+        rows->second.startEmpty(layout.textColumns(), layout.columns().size());
+    } else if (rows == m_expertRows.end()) {
         QSqlQuery& query = m_statements.expertRows(layout);
         query.addBindValue(m_workingKey);
         execute(query, place);

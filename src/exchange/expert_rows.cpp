@@ -11,13 +11,18 @@ QVariant ExpertRows::asText(const QVariant& value)
     return QVariant();
 }
 
-void ExpertRows::load(QSqlQuery& query, const QList<int>& columns, qsizetype columnCount)
+void ExpertRows::startEmpty(const QList<int>& columns, qsizetype columnCount)
 {
     m_rows.clear();
     m_first.clear();
     m_readColumn = QList<bool>(columnCount, false);
     for (int column : columns)
         m_readColumn[column] = true;
+}
+
+void ExpertRows::load(QSqlQuery& query, const QList<int>& columns, qsizetype columnCount)
+{
+    startEmpty(columns, columnCount);
     while (query.next()) {
         Row row(columnCount);
         for (qsizetype i = 0; i < columns.size(); ++i)

@@ -20,6 +20,8 @@ class ExpertRows {
 public:
     // Reads the rows from `query`, run already: rowid, then `columns`.
     void load(QSqlQuery& query, const QList<int>& columns, qsizetype columnCount);
+    // No rows yet (an expert the import has just added).
+    void startEmpty(const QList<int>& columns, qsizetype columnCount);
 
     // The first row (by rowid) whose text in each of `columns` equals the
     // text at the same place of `texts`, as the database's "c = ?" on text

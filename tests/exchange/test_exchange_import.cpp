@@ -53,6 +53,7 @@ private slots:
     void subRecordMatching();
     void summaryStrippedDirectionAsWritten();
     void importCountsWhatItAddedAndUpdated();
+    void rowsAlreadyUnderANewKeyAreMatched();
     void documentElementInfoAndUnknownTables();
     void byteOrderMarkAndLineFeeds();
     void missingPictureIsListed();
@@ -238,6 +239,24 @@ void TestExchangeImport::importCountsWhatItAddedAndUpdated()
                                                         "学习简历：新增 0 条，更新 1 条\n"
                                                         "家庭：新增 0 条，更新 3 条\n"
                                                         "地址：新增 0 条，更新 1 条")});
+}
+
+void TestExchangeImport::rowsAlreadyUnderANewKeyAreMatched()
+{
+    // Rows left under a key no expert has yet: the expert added with that
+    // key finds them as its own, as a match in the database would.
+    ExchangeFolder f;
+    QVERIFY(f.opened);
+    insertRow(f.state.db, QStringLiteral("zja36"), {QStringLiteral("a3600"), QStringLiteral("a3601"), QStringLiteral("a3604")},
+              {1, QStringLiteral("王芳"), QStringLiteral("10")});
+    const ImportOutcome outcome = importXml(
+        f, totalinfo(info(basicTableXml(QStringLiteral("张三"))
+                          + recordXml(QStringLiteral("ZJA36"), {{"A3600", "9"}, {"A3601", "王芳"}, {"A3604", "11"}}))));
+    QVERIFY2(outcome.ok, qPrintable(outcome.message));
+    QCOMPARE(column(f, QStringLiteral("select a0100 from zja01")), QStringLiteral("1"));
+    QCOMPARE(count(f, QStringLiteral("zja36")), 1);
+    QCOMPARE(column(f, QStringLiteral("select a3604 from zja36")), QStringLiteral("11"));
+    QCOMPARE(outcome.summary.updated(QStringLiteral("zja36")), 1);
 }
 
 void TestExchangeImport::documentElementInfoAndUnknownTables()
