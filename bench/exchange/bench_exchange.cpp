@@ -115,6 +115,9 @@ struct Source {
 
 qint64 timedExport(Source& source, ExportResult* result)
 {
+    // Into an empty exchange folder, as the sqlite3 reference writes into an
+    // empty folder: replacing the previous export is not part of the figure.
+    QDir(source.state->path(QStringLiteral("导入导出文件"))).removeRecursively();
     QElapsedTimer timer;
     timer.start();
     *result = source.exportUnit();
