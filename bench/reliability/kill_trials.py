@@ -161,9 +161,15 @@ def main():
     parser.add_argument("--seed", type=int, default=None)
     options = parser.parse_args()
     random.seed(options.seed)
-    cli = os.path.abspath(options.cli)
     work = options.work or tempfile.mkdtemp(prefix="qarnet-kill-")
     os.makedirs(work, exist_ok=True)
+    # A copy of the program with its share folder, so that a rebuild meanwhile changes nothing.
+    cli = os.path.join(work, "bin", "qarnet-cli")
+    os.makedirs(os.path.dirname(cli), exist_ok=True)
+    shutil.copy2(options.cli, cli)
+    share = os.path.join(os.path.dirname(os.path.abspath(options.cli)), "..", "share", "qarnet")
+    if os.path.isdir(share):
+        shutil.copytree(share, os.path.join(work, "share", "qarnet"))
 
     # The data folder with the generated experts, and the exports of two states.
     base = os.path.join(work, "base")
