@@ -5,6 +5,7 @@
 
 #include "export_commands.h"
 #include "file_writing.h"
+#include "folder_replacement.h"
 #include "progress_sink.h"
 #include "sheet/expert_sheet.h"
 #include "store/app_state.h"
@@ -51,6 +52,13 @@ UnitOutcome outputUnitSheets(AppState& state, Prompter& prompter, const QString&
     }
     const QList<qint64>& keys = *found;
     const QString folder = unitSheetFolder(state, unit);
+    // Sheets replace those of the same name: never in a folder reached through a link.
+    if (isLink(QDir::cleanPath(folder))) {
+        prompter.information(QStringLiteral("专家信息文件夹 %1 是一个符号链接，为了不改动它所指向的文件夹，专家信息没有输出；"
+                                            "请删除这个链接后再输出")
+                                 .arg(QDir::toNativeSeparators(QDir::cleanPath(folder))));
+        return UnitOutcome::Failed;
+    }
     QString reason;
     if (!makeFolder(folder, &reason)) {
         prompter.information(QStringLiteral("无法建立文件夹 %1（%2）").arg(QDir::toNativeSeparators(folder), reason));

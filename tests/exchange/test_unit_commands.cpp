@@ -1,5 +1,6 @@
 // The commands on all experts of a unit go on past an expert that fails and
 // report every failure at the end.
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "exchange/unit_commands.h"
@@ -13,6 +14,7 @@ class TestUnitCommands : public QObject {
     Q_OBJECT
 private slots:
     void unitSheetsGoOnPastAFailure();
+    void linkedUnitFolderIsRefused();
 };
 
 void TestUnitCommands::unitSheetsGoOnPastAFailure()
@@ -39,6 +41,27 @@ void TestUnitCommands::unitSheetsGoOnPastAFailure()
     QVERIFY2(message.contains(QStringLiteral("3 位专家中有 1 位")), qPrintable(message));
     QVERIFY2(message.contains(QStringLiteral("“甲二”（编号 2）：")), qPrintable(message));
     QVERIFY(!message.contains(QStringLiteral("甲一")));
+}
+
+void TestUnitCommands::linkedUnitFolderIsRefused()
+{
+    ExchangeFolder f;
+    QVERIFY(f.opened);
+    const QString unit = QStringLiteral("单位甲");
+    insertRow(f.state.db, QStringLiteral("zja01"), {QStringLiteral("A0101"), QStringLiteral("A01F99")},
+              {QStringLiteral("甲一"), unit});
+    QTemporaryDir outside;
+    QVERIFY(writeBytes(outside.filePath(QStringLiteral("专家信息表甲一.xlsx")), "mine"));
+    const QString link = QDir::cleanPath(unitSheetFolder(f.state, unit));
+    QVERIFY(QDir().mkpath(QFileInfo(link).absolutePath()));
+    QVERIFY(QFile::link(outside.path(), link));
+
+    ScriptedPrompter prompter;
+    QCOMPARE(outputUnitSheets(f.state, prompter, unit), UnitOutcome::Failed);
+    QCOMPARE(readBytes(outside.filePath(QStringLiteral("专家信息表甲一.xlsx"))), QByteArray("mine"));
+    QCOMPARE(QDir(outside.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(), 1);
+    QCOMPARE(prompter.shown.size(), 1);
+    QVERIFY2(prompter.shown.first().contains(QDir::toNativeSeparators(link)), qPrintable(prompter.shown.first()));
 }
 
 QTEST_GUILESS_MAIN(TestUnitCommands)
