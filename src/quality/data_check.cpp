@@ -264,7 +264,8 @@ private:
             columns << page.rowKey;
         // Texts come as their UTF-8 bytes: SQLite then hands them over as
         // they are stored, without converting each into a buffer of its own
-        // (its allocations are serialised across connections).
+        // (its allocations take one lock for every connection, so that
+        // readers converting texts mostly wait on each other).
         for (std::size_t i = 0; i < page.inputs.size(); ++i)
             if (plan.read[i])
                 columns << QStringLiteral("cast(%1 as blob)").arg(page.inputs[i].column);
@@ -333,14 +334,18 @@ private:
                 QSqlDatabase connection = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
                 connection.setDatabaseName(file);
                 connection.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+                // A reader that cannot open a connection of its own leaves the
+                // work to the others; the first, on this thread, then reads on
+                // the database's own connection.
                 const bool opened = connection.open();
-                for (std::size_t i = next++; i < work.size(); i = next++) {
-                    if (!opened)
-                        work[i].error = connection.lastError().text();
-                    else if (m_pieces[i].plan >= 0 ? checkPage(m_pieces[i], connection, work[i])
-                                                   : findOrphans(connection, work[i]))
-                        continue;
-                    failed = true;
+                if (opened || number == 0) {
+                    const QSqlDatabase& reading = opened ? connection : m_db.connection();
+                    for (std::size_t i = next++; i < work.size(); i = next++) {
+                        if (m_pieces[i].plan >= 0 ? checkPage(m_pieces[i], reading, work[i])
+                                                  : findOrphans(reading, work[i]))
+                            continue;
+                        failed = true;
+                    }
                 }
                 connection.close();
             }
@@ -522,9 +527,8 @@ private:
         return true;
     }
 
-    // SQLite serialises its allocations across connections: more readers
-    // than this wait on each other more than they read.
-    static constexpr int kReaders = 4;
+    // At most this many readers, each with a connection of its own.
+    static constexpr int kReaders = 8;
     static constexpr std::size_t kExpertsPerRun = 10000;
     static constexpr std::size_t kRunsPerPage = 8;
 

@@ -2,7 +2,6 @@
 
 #include "report_rows.h"
 
-#include <algorithm>
 
 namespace qarnet::quality {
 
@@ -36,7 +35,7 @@ QVariant FindingModel::data(const QModelIndex& index, int role) const
     if (role == Qt::DisplayRole && index.column() == kKeyColumn)
         return finding.expertKey;  // sorts as a number
     if (role == Qt::DisplayRole || role == Qt::ToolTipRole) {
-        const QString cell = findingCells(finding).value(index.column());
+        const QString cell = findingCell(finding, index.column());
         return role == Qt::DisplayRole ? oneLine(cell, kShownValueLength) : QVariant(cell);
     }
     return {};
@@ -70,9 +69,10 @@ bool FindingFilter::filterAcceptsRow(int sourceRow, const QModelIndex& sourcePar
         return false;
     if (m_text.isEmpty())
         return true;
-    const QStringList cells = findingCells(finding);
-    return std::any_of(cells.begin(), cells.end(),
-                       [&](const QString& cell) { return cell.contains(m_text, Qt::CaseInsensitive); });
+    for (int column = 0; column < sourceModel()->columnCount(); ++column)
+        if (findingCell(finding, column).contains(m_text, Qt::CaseInsensitive))
+            return true;
+    return false;
 }
 
 }  // namespace qarnet::quality

@@ -8,10 +8,27 @@ QStringList findingHeadings()
             QStringLiteral("记录"),     QStringLiteral("项目"), QStringLiteral("值"),       QStringLiteral("问题")};
 }
 
+QString findingCell(const Finding& finding, int column)
+{
+    switch (column) {
+    case 0: return QString::number(finding.expertKey);
+    case 1: return finding.name;
+    case 2: return finding.unit;
+    case 3: return finding.pageCaption;
+    case 4: return finding.row;
+    case 5: return finding.field;
+    case 6: return finding.value;
+    case 7: return finding.problem;
+    }
+    return QString();
+}
+
 QStringList findingCells(const Finding& finding)
 {
-    return {QString::number(finding.expertKey), finding.name, finding.unit, finding.pageCaption,
-            finding.row, finding.field, finding.value, finding.problem};
+    QStringList cells;
+    for (int column = 0; column < 8; ++column)
+        cells << findingCell(finding, column);
+    return cells;
 }
 
 QStringList duplicateHeadings()

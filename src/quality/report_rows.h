@@ -12,6 +12,8 @@ namespace qarnet::quality {
 // 专家编号, 姓名, 报送单位, 页, 记录, 项目, 值, 问题
 QStringList findingHeadings();
 QStringList findingCells(const Finding& finding);
+// One of them, by its index in the headings.
+QString findingCell(const Finding& finding, int column);
 
 // 组, 依据, 相同内容, 专家编号, 姓名, 报送单位, 证件号码, 出生日期, 子记录数, 最后填报时间
 QStringList duplicateHeadings();
