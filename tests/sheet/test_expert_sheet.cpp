@@ -54,6 +54,7 @@ private slots:
     void templateSavedByAnotherProgram();
     void unitSheetsNamedWithoutBracketsAndReplaced();
     void namesAreMadeSafeForFileNames();
+    void longNameGetsItsSheet();
     void oneCharacterPerCell_data();
     void oneCharacterPerCell();
     void unitSheetsGoOnPastAFailure();
@@ -530,6 +531,28 @@ void TestExpertSheet::namesAreMadeSafeForFileNames()
     QCOMPARE(unitSheetFolder(state, QStringLiteral("a/../b")), folder.filePath(QStringLiteral("专家信息/a_.._b的专家信息/")));
     // The name inside the sheet stays as stored.
     QCOMPARE(dumpWorkbook(expected).text(QStringLiteral("K6")), QStringLiteral("../a\\b:c*?\"<>|"));
+}
+
+void TestExpertSheet::longNameGetsItsSheet()
+{
+    AppFolder folder;
+    AppState state(folder.path(), folder.sharePath());
+    QVERIFY(state.db.open(state.databasePath()));
+    // 300 characters, one of them beyond the BMP, in more bytes than a file name may have.
+    const QString name = QString(150, u'张') + QStringLiteral("𠀋") + QString(149, u'a');
+    const qint64 key = insertRow(state.db, QStringLiteral("zja01"), {{"A0101", name}});
+    ScriptedPrompter prompter;
+    QVERIFY2(outputExpertSheet(state, prompter, key, QString()), qPrintable(prompter.last()));
+    const QStringList files = QDir(folder.filePath(QStringLiteral("专家信息"))).entryList(QDir::Files);
+    QCOMPARE(files.size(), 1);
+    const QString file = files.first();
+    QVERIFY(file.toUtf8().size() <= 255);
+    QVERIFY(file.startsWith(QStringLiteral("专家信息表（张")));
+    QVERIFY(file.endsWith(QStringLiteral("）.xlsx")));
+    QCOMPARE(prompter.last(), QStringLiteral("专家已经成功输出到")
+                                  + QDir::toNativeSeparators(folder.filePath(QStringLiteral("专家信息/") + file)));
+    // The sheet itself holds the whole name.
+    QCOMPARE(dumpWorkbook(folder.filePath(QStringLiteral("专家信息/") + file)).text(QStringLiteral("K6")), name);
 }
 
 void TestExpertSheet::oneCharacterPerCell_data()
