@@ -1,8 +1,10 @@
-// Writes the sheets of one submitting unit, as the unit chooser does, for
-// units of 50, 100 and 200 experts (or the sizes given), each expert with a
-// full record, and prints the time per sheet and in all.
+// Writes the sheets of one submitting unit, as the unit command does (the
+// template read once), for a unit of 1,000 experts (or the sizes given), each
+// expert with a full record, and prints the time per sheet and in all, then
+// the time of each step of a sheet. With --openpyxl, openpyxl fills the same
+// cells into the same template, read once, side by side (openpyxl_fill.py).
 //
-// Usage: bench_unit_sheets [--keep FOLDER] [SIZE...]
+// Usage: bench_unit_sheets [--keep FOLDER] [--openpyxl] [SIZE...]
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
@@ -11,10 +13,18 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QSaveFile>
 
 #include <cstdio>
 
 #include "sheet/expert_sheet.h"
+#include "sheet/expert_sheet_content.h"
+#include "sheet/sheet_cells.h"
+#include "sheet/workbook_template.h"
 #include "sheet/sheet_paths.h"
 #include "store/app_state.h"
 #include "store/database.h"
@@ -93,6 +103,73 @@ qint64 addExpert(Database& db, int n, const QString& unit)
     return key;
 }
 
+
+// The cells of every expert's sheet as JSON, for the openpyxl reference:
+// [{"K6": "张三", "T101": 120.5, "G43": null, ...}, ...].
+bool writeCellsJson(Database& db, const QList<qint64>& keys, const QString& path)
+{
+    QJsonArray sheets;
+    for (qint64 key : keys) {
+        ExpertSheetContent content;
+        QString error;
+        if (!readExpertSheet(db, key, &content, &error))
+            return false;
+        QJsonObject cells;
+        for (const auto& [where, value] : content.cells.all()) {
+            const QString address = columnLetters(where.second) + QString::number(where.first);
+            if (value.kind == SheetValue::Kind::Text)
+                cells.insert(address, value.text);
+            else if (value.kind == SheetValue::Kind::Number)
+                cells.insert(address, value.number);
+            else
+                cells.insert(address, QJsonValue::Null);
+        }
+        sheets.append(cells);
+    }
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(QJsonDocument(sheets).toJson(QJsonDocument::Compact)) > 0;
+}
+
+// The time of each step of one sheet, summed over the unit: reading the
+// record, filling the template in memory, writing the file.
+void measureSteps(AppState& state, const QList<qint64>& keys, const QString& folder, QTextStream& out)
+{
+    QDir().mkpath(folder);
+    WorkbookTemplate workbook;
+    QString error;
+    QElapsedTimer timer;
+    timer.start();
+    if (!workbook.load(state.resourcePath(QStringLiteral("输出表格.xlsx")), &error))
+        qFatal("%s", qPrintable(error));
+    const double load = timer.nsecsElapsed() / 1e6;
+    qint64 read = 0, fill = 0, write = 0, bytes = 0;
+    ExpertSheetReader reader(state.db);
+    Transaction reading(state.db);
+    for (qint64 key : keys) {
+        timer.restart();
+        ExpertSheetContent content;
+        if (!reader.read(key, &content, &error))
+            qFatal("%s", qPrintable(error));
+        read += timer.nsecsElapsed();
+        timer.restart();
+        QByteArray zip;
+        if (!workbook.fill(content.cells, nullptr, &zip, &error))
+            qFatal("%s", qPrintable(error));
+        fill += timer.nsecsElapsed();
+        bytes += zip.size();
+        timer.restart();
+        QSaveFile file(QDir(folder).filePath(QStringLiteral("step.xlsx")));
+        if (!file.open(QIODevice::WriteOnly) || file.write(zip) != zip.size() || !file.commit())
+            qFatal("cannot write");
+        write += timer.nsecsElapsed();
+    }
+    const double n = keys.size();
+    out << "  steps: template read and parsed once " << QString::number(load, 'f', 2) << " ms; per sheet: read "
+        << QString::number(read / 1e6 / n, 'f', 2) << " ms, fill " << QString::number(fill / 1e6 / n, 'f', 2)
+        << " ms, write " << QString::number(write / 1e6 / n, 'f', 2) << " ms; " << qint64(bytes / n)
+        << " bytes a sheet\n";
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -100,15 +177,21 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     QString keep;
-    if (args.size() >= 2 && args.first() == QLatin1String("--keep")) {
-        keep = args.at(1);
-        args = args.mid(2);
+    bool openpyxl = false;
+    while (!args.isEmpty() && args.first().startsWith(QLatin1String("--"))) {
+        const QString option = args.takeFirst();
+        if (option == QLatin1String("--keep") && !args.isEmpty())
+            keep = args.takeFirst();
+        else if (option == QLatin1String("--openpyxl"))
+            openpyxl = true;
+        else
+            qFatal("usage: bench_unit_sheets [--keep FOLDER] [--openpyxl] [SIZE...]");
     }
     QList<int> sizes;
     for (const QString& a : args)
         sizes << a.toInt();
     if (sizes.isEmpty())
-        sizes = {50, 100, 200};
+        sizes = {1000};
 
     QTextStream out(stdout);
     out << "experts  total_ms  ms_per_sheet\n";
@@ -132,15 +215,34 @@ int main(int argc, char** argv)
         CountingPrompter prompter;
         QElapsedTimer timer;
         timer.start();
-        int written = 0;
-        for (qint64 key : keys)
-            written += outputExpertSheet(state, prompter, key, folder) ? 1 : 0;
+        // As the unit command does: the template read once, every sheet written.
+        if (!outputSheetsIntoFolder(state, prompter, keys, unit, folder))
+            qFatal("not every sheet was written");
         const double total = timer.nsecsElapsed() / 1e6;
-        if (written != size)
-            qFatal("only %d of %d sheets written", written, size);
         out << qSetFieldWidth(7) << size << qSetFieldWidth(10) << QString::number(total, 'f', 1)
             << qSetFieldWidth(14) << QString::number(total / size, 'f', 2) << qSetFieldWidth(0) << '\n';
+        measureSteps(state, keys, dir.filePath(QStringLiteral("steps")), out);
         out.flush();
+
+        if (openpyxl) {
+            // openpyxl filling the same cells into the same template, read once.
+            const QString cells = dir.filePath(QStringLiteral("cells.json"));
+            const QString into = dir.filePath(QStringLiteral("openpyxl"));
+            QDir().mkpath(into);
+            if (!writeCellsJson(state.db, keys, cells))
+                qFatal("cannot write the cells");
+            QProcess python;
+            python.start(QStringLiteral("/usr/bin/python3"),
+                         {QStringLiteral(QARNET_BENCH_SOURCE_DIR "/openpyxl_fill.py"),
+                          state.resourcePath(QStringLiteral("输出表格.xlsx")), cells, into});
+            if (!python.waitForFinished(-1) || python.exitCode() != 0)
+                qFatal("openpyxl: %s", python.readAllStandardError().constData());
+            const double reference = python.readAllStandardOutput().trimmed().toDouble();
+            out << "  openpyxl, template read once: " << QString::number(reference, 'f', 1) << " ms, "
+                << QString::number(reference / size, 'f', 2) << " ms a sheet; Qarnet is "
+                << QString::number(reference / total, 'f', 1) << " times as fast\n";
+            out.flush();
+        }
         if (!keep.isEmpty()) {
             QDir().mkpath(keep);
             const QString first = unitSheetPath(folder, QStringLiteral("专家0"));

@@ -5,6 +5,7 @@
 #include "exchange/progress_sink.h"
 #include "expert_sheet_writer.h"
 #include "store/app_state.h"
+#include "store/database.h"
 #include "ui/prompter.h"
 
 namespace qarnet {
@@ -56,6 +57,9 @@ bool outputSheetsIntoFolder(AppState& state, Prompter& prompter, const QList<qin
     }
     if (progress)
         progress->begin(QStringLiteral("正在输出专家信息……"), keys.size());
+    // One read of the database for the whole unit: its sheets show one
+    // moment of it, and the statements take the file's lock once.
+    Transaction reading(state.db);
     QStringList failures;
     for (qsizetype i = 0; i < keys.size(); ++i) {
         const SheetResult result = writer.writeIntoFolder(keys.at(i), folder);
@@ -71,6 +75,7 @@ bool outputSheetsIntoFolder(AppState& state, Prompter& prompter, const QList<qin
         if (progress)
             progress->advance(i + 1);
     }
+    reading.rollback();  // nothing was written
     if (progress)
         progress->end();
     const QString shownFolder = QDir::toNativeSeparators(folder);

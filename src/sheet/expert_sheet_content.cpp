@@ -1,6 +1,8 @@
 #include "expert_sheet_content.h"
 
 #include <QSqlQuery>
+#include <QHash>
+#include <QSqlError>
 #include <QSqlRecord>
 
 #include <algorithm>
@@ -71,13 +73,16 @@ QString dotted(const Text& text)
 
 class SheetReader {
 public:
-    SheetReader(Database& db, qint64 key, ExpertSheetContent& content) : m_db(db), m_key(key), m_out(content) {}
+    SheetReader(Database& db, QHash<QString, QSqlQuery>& queries, qint64 key, ExpertSheetContent& content)
+        : m_db(db), m_queries(queries), m_key(key), m_out(content)
+    {
+    }
 
     bool run(QString* error)
     {
         bool ok = readBasicCells() && readLists() && writeSummary();
         if (!ok)
-            *error = m_db.lastError();
+            *error = m_failure;
         else if (const QString failure = m_db.codeTexts().takeReadFailure(); !failure.isEmpty())
             *error = failure, ok = false;
         return ok;
@@ -91,16 +96,35 @@ private:
     // capacity + 1, enough to know whether any were left over), or -1.
     int readRows(const QString& sql, int firstRow, int capacity, const RowWriter& write)
     {
-        std::optional<QSqlQuery> query = m_db.select(sql + QStringLiteral(" limit ?"), {m_key, capacity + 1});
-        if (!query)
+        // Each statement is prepared once for all the sheets of a command.
+        auto cached = m_queries.find(sql);
+        if (cached == m_queries.end()) {
+            QSqlQuery prepared(m_db.connection());
+            prepared.setForwardOnly(true);
+            if (!prepared.prepare(sql + QStringLiteral(" limit ?"))) {
+                m_failure = prepared.lastError().text();
+                return -1;
+            }
+            cached = m_queries.insert(sql, prepared);
+        }
+        QSqlQuery& query = *cached;
+        query.bindValue(0, m_key);
+        query.bindValue(1, capacity + 1);
+        if (!query.exec()) {
+            m_failure = query.lastError().text();
             return -1;
+        }
         int count = 0;
-        while (query->next()) {
+        while (query.next()) {
             if (count < capacity)
-                write(query->record(), firstRow + count);
+                write(query.record(), firstRow + count);
             ++count;
         }
-        return count;
+        const bool failed = query.lastError().isValid();
+        if (failed)
+            m_failure = query.lastError().text();
+        query.finish();
+        return failed ? -1 : count;
     }
 
     // The first row of `sql`, or an empty record when there is none.
@@ -424,6 +448,8 @@ private:
     }
 
     Database& m_db;
+    QHash<QString, QSqlQuery>& m_queries;
+    QString m_failure;
     qint64 m_key;
     ExpertSheetContent& m_out;
     QSqlRecord m_summary;
@@ -432,10 +458,24 @@ private:
 
 }  // namespace
 
-bool readExpertSheet(Database& db, qint64 key, ExpertSheetContent* content, QString* error)
+ExpertSheetReader::ExpertSheetReader(Database& db) : m_db(db) {}
+
+ExpertSheetReader::~ExpertSheetReader() = default;
+
+bool ExpertSheetReader::read(qint64 key, ExpertSheetContent* content, QString* error)
 {
     *content = ExpertSheetContent();
-    return SheetReader(db, key, *content).run(error);
+    if (!m_db.ensureOpen()) {
+        m_queries.clear();
+        *error = QStringLiteral("数据库没有打开");
+        return false;
+    }
+    return SheetReader(m_db, m_queries, key, *content).run(error);
+}
+
+bool readExpertSheet(Database& db, qint64 key, ExpertSheetContent* content, QString* error)
+{
+    return ExpertSheetReader(db).read(key, content, error);
 }
 
 }  // namespace qarnet

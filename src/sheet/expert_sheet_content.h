@@ -2,6 +2,8 @@
 // The cell map of the expert information sheet: which value of an expert's
 // record goes into which cell. Reads the database, knows nothing of files.
 #include <QByteArray>
+#include <QHash>
+#include <QSqlQuery>
 #include <QString>
 #include <QStringList>
 
@@ -23,8 +25,25 @@ struct ExpertSheetContent {
     QByteArray photo;             // the expert's photo (the first row of zja48), empty without one
 };
 
-// Reads the whole record of expert `key` into `content`. False, with the
-// database's reason in `error`, when a read fails.
+// Reads the records of experts, one after another, with its statements
+// prepared once (for the sheets of one command).
+class ExpertSheetReader {
+public:
+    explicit ExpertSheetReader(Database& db);
+    ~ExpertSheetReader();
+    ExpertSheetReader(const ExpertSheetReader&) = delete;
+    ExpertSheetReader& operator=(const ExpertSheetReader&) = delete;
+
+    // Reads the whole record of expert `key` into `content`. False, with the
+    // database's reason in `error`, when a read fails.
+    bool read(qint64 key, ExpertSheetContent* content, QString* error);
+
+private:
+    Database& m_db;
+    QHash<QString, QSqlQuery> m_queries;
+};
+
+// The same for one expert.
 bool readExpertSheet(Database& db, qint64 key, ExpertSheetContent* content, QString* error);
 
 }  // namespace qarnet

@@ -18,6 +18,8 @@ QString folderFailure(const QString& folder)
 
 }  // namespace
 
+ExpertSheetWriter::ExpertSheetWriter(AppState& state) : m_state(state), m_reader(state.db) {}
+
 bool ExpertSheetWriter::prepare(QString* reason)
 {
     const QString sheetFolder = expertSheetFolder(m_state);
@@ -51,13 +53,9 @@ SheetResult ExpertSheetWriter::write(qint64 key, const QString& folder)
         result.reason = QStringLiteral("专家信息表的模板没有读入");
         return result;
     }
-    if (!m_state.db.ensureOpen()) {
-        result.reason = QStringLiteral("数据库没有打开");
-        return result;
-    }
     ExpertSheetContent content;
     QString error;
-    if (!readExpertSheet(m_state.db, key, &content, &error)) {
+    if (!m_reader.read(key, &content, &error)) {
         result.reason = QStringLiteral("读取专家的信息时出错（%1）").arg(error);
         return result;
     }

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "expert_sheet_content.h"
 #include "workbook_template.h"
 
 namespace qarnet {
@@ -23,7 +24,7 @@ struct SheetResult {
 
 class ExpertSheetWriter {
 public:
-    explicit ExpertSheetWriter(AppState& state) : m_state(state) {}
+    explicit ExpertSheetWriter(AppState& state);
 
     // Creates the output folder 专家信息 and reads the template. False, with
     // a Chinese reason, when either fails: then no sheet can be written.
@@ -39,6 +40,7 @@ private:
     SheetResult write(qint64 key, const QString& folder);
 
     AppState& m_state;
+    ExpertSheetReader m_reader;
     WorkbookTemplate m_template;
     bool m_prepared = false;
 };

@@ -1,12 +1,12 @@
 #include "table_workbook.h"
 
 #include <QDir>
-#include <QSaveFile>
 
 #include <algorithm>
 
 #include "cell_text.h"
 #include "sheet_cells.h"
+#include "whole_file.h"
 #include "zip_writer.h"
 
 namespace qarnet {
@@ -183,16 +183,9 @@ bool writeTableWorkbook(const QString& path, const QString& sheetName, const QLi
         return failed(QStringLiteral("压缩数据时出错"));
     const QByteArray bytes = zip.finish();
 
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return failed(file.errorString());
-    if (file.write(bytes) != bytes.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
+    QString reason;
+    if (!writeWholeFile(path, bytes, &reason))
         return failed(reason);
-    }
-    if (!file.commit())
-        return failed(file.errorString());
     return true;
 }
 

@@ -3,13 +3,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QXmlStreamReader>
 
 #include <algorithm>
 
 #include "photo_drawing.h"
 #include "sheet_picture.h"
+#include "whole_file.h"
 
 namespace qarnet {
 
@@ -231,16 +231,8 @@ bool WorkbookTemplate::writeFilled(const SheetCells& cells, const SheetPhoto* ph
     if (!fill(cells, photo, &bytes, &reason))
         return failed(reason);
 
-    QSaveFile file(outputPath);
-    if (!file.open(QIODevice::WriteOnly))
-        return failed(file.errorString());
-    if (file.write(bytes) != bytes.size()) {
-        const QString writeError = file.errorString();
-        file.cancelWriting();
-        return failed(writeError);
-    }
-    if (!file.commit())
-        return failed(file.errorString());
+    if (!writeWholeFile(outputPath, bytes, &reason))
+        return failed(reason);
     return true;
 }
 

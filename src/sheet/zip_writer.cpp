@@ -34,7 +34,7 @@ bool isAscii(QByteArrayView name)
 struct ZipWriter::Deflater {
     z_stream stream{};
     bool ready = false;
-    Deflater() { ready = deflateInit2(&stream, 6, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) == Z_OK; }
+    Deflater() { ready = deflateInit2(&stream, 1, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) == Z_OK; }
     ~Deflater()
     {
         if (ready)
