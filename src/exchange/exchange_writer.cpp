@@ -97,6 +97,46 @@ void appendEscaped(QByteArray& out, QStringView value)
     out.resize(w - out.constData());
 }
 
+
+// Appends bytes, growing `out` by doubling (never to the exact size, which
+// would copy it again at every append).
+void put(QByteArray& out, const QByteArray& bytes)
+{
+    const qsizetype at = out.size();
+    if (out.capacity() < at + bytes.size())
+        out.reserve(std::max(at + bytes.size(), 2 * out.capacity()));
+    out.resize(at + bytes.size());
+    std::memcpy(out.data() + at, bytes.constData(), bytes.size());
+}
+
+// The fixed text of a table's tags: its start tag and, per column, the
+// field up to the opening quote of its value.
+struct TableTags {
+    QByteArray start;
+    QList<QByteArray> fields;
+};
+
+const QList<TableTags>& tableTags()
+{
+    static const QList<TableTags> tags = [] {
+        QList<TableTags> list;
+        for (const ExchangeTable& table : exchangeTables()) {
+            TableTags t;
+            t.start = "<table tablename=\"" + escapedAttribute(table.name) + "\">\r\n";
+            for (const QString& column : table.columns)
+                t.fields << "<field fieldname=\"" + escapedAttribute(column) + "\" fieldvalue=\"";
+            list << t;
+        }
+        return list;
+    }();
+    return tags;
+}
+
+const QByteArray kRecordStart("<record>\r\n");
+const QByteArray kRecordEnd("</record>\r\n");
+const QByteArray kFieldEnd("\"/>\r\n");
+const QByteArray kTableEnd("</table>\r\n");
+
 }  // namespace
 
 QByteArray escapedAttribute(const QString& value)
@@ -155,6 +195,7 @@ bool ExchangeWriter::writeExpertInfo(qint64 key, const QString& folder, QByteArr
     out += kLineBreak;
     QString expertName;
     const QList<ExchangeTable>& tables = exchangeTables();
+    const QList<TableTags>& tags = tableTags();
     for (qsizetype t = 0; t < tables.size(); ++t) {
         const ExchangeTable& table = tables.at(t);
         QSqlQuery& query = tableQuery(t);
@@ -169,15 +210,12 @@ bool ExchangeWriter::writeExpertInfo(qint64 key, const QString& folder, QByteArr
         const bool isPhoto = table.reading == ImportReading::Photo;
         while (query.next()) {
             if (first) {
-                out += "<table tablename=\"";
-                appendEscaped(out, table.name);
-                out += "\">\r\n";
+                put(out, tags.at(t).start);
                 first = false;
             }
             if (isBasic)
                 expertName = fieldText(query.value(1));
-            out += "<record>";
-            out += kLineBreak;
+            put(out, kRecordStart);
             for (int i = 0; i < table.columns.size(); ++i) {
                 QString value;
                 if (isPhoto && i == 1 && !query.value(1).isNull()) {
@@ -187,18 +225,15 @@ bool ExchangeWriter::writeExpertInfo(qint64 key, const QString& folder, QByteArr
                 } else {
                     value = fieldText(query.value(i));
                 }
-                out += "<field fieldname=\"";
-                appendEscaped(out, table.columns.at(i));
-                out += "\" fieldvalue=\"";
+                put(out, tags.at(t).fields.at(i));
                 appendEscaped(out, value);
-                out += "\"/>\r\n";
+                put(out, kFieldEnd);
             }
-            out += "</record>";
-            out += kLineBreak;
+            put(out, kRecordEnd);
         }
         query.finish();
         if (!first)
-            out += "</table>\r\n";
+            put(out, kTableEnd);
     }
     out += "</info>";
     return true;
