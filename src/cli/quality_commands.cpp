@@ -34,6 +34,11 @@ bool parseUnit(const QStringList& args, QString* unit)
     return !unit->isEmpty();
 }
 
+QString noExpertsOf(const QString& unit)
+{
+    return QStringLiteral("报送单位“%1”没有专家").arg(unit);
+}
+
 }  // namespace
 
 int runCheck(AppState& state, const QStringList& args)
@@ -44,6 +49,11 @@ int runCheck(AppState& state, const QStringList& args)
     const quality::CheckOutcome outcome = quality::runDataCheck(state.db, options);
     if (!outcome.ok) {
         printLine(outcome.error);
+        return kFound;
+    }
+    // A misspelt unit must not read as a unit without faults.
+    if (!options.unit.isEmpty() && outcome.expertsChecked == 0) {
+        printLine(noExpertsOf(options.unit));
         return kFound;
     }
     for (const quality::Finding& finding : outcome.findings)
@@ -61,6 +71,10 @@ int runDuplicates(AppState& state, const QStringList& args)
     const quality::DuplicateOutcome outcome = quality::findDuplicates(state.db, unit);
     if (!outcome.ok) {
         printLine(outcome.error);
+        return kFound;
+    }
+    if (!unit.isEmpty() && outcome.expertsOfUnit == 0) {
+        printLine(noExpertsOf(unit));
         return kFound;
     }
     int number = 0;

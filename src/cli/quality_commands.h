@@ -10,8 +10,9 @@ struct AppState;
 
 namespace qarnet::cli {
 
-// Both return 0 when nothing was found, 1 when something was found or the
-// database could not be read, 2 on bad arguments.
+// Both return 0 when nothing was found, 1 when something was found, the
+// database could not be read or the unit named has no experts, 2 on bad
+// arguments.
 int runCheck(AppState& state, const QStringList& args);
 int runDuplicates(AppState& state, const QStringList& args);
 

@@ -83,6 +83,9 @@ DuplicateOutcome findDuplicates(Database& db, const QString& unit)
         return outcome;
     }
     outcome.expertsCompared = qint64(experts.size());
+    if (!unit.isEmpty())
+        outcome.expertsOfUnit = std::count_if(experts.begin(), experts.end(),
+                                              [&](const DuplicateMember& expert) { return expert.unit == unit; });
 
     QHash<QString, std::vector<int>> byNumber;
     QHash<QString, std::vector<int>> byNameAndBirth;

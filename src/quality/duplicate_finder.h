@@ -34,6 +34,7 @@ struct DuplicateOutcome {
     bool ok = false;
     QString error;
     qint64 expertsCompared = 0;
+    qint64 expertsOfUnit = 0;  // with a unit: how many of the experts compared are its
     std::vector<DuplicateGroup> groups;  // numbers first, then names; each by its shared value
 };
 

@@ -35,6 +35,8 @@ class TestQualityCli : public QObject {
 private slots:
     void checkPrintsOneLinePerFinding();
     void duplicatesPrintOneLinePerMember();
+    void aUnitWithoutExpertsIsNoCleanUnit_data();
+    void aUnitWithoutExpertsIsNoCleanUnit();
     void badArgumentsShowTheUsage_data();
     void badArgumentsShowTheUsage();
 };
@@ -83,6 +85,26 @@ void TestQualityCli::duplicatesPrintOneLinePerMember()
         QStringLiteral("1\t证件号码\t11010519491231002X\t%1\t张三\t乙\t11010519491231002X\t19491231\t6\t20250115").arg(second),
     }));
     QVERIFY2(run.errors.contains(QStringLiteral("可能重复的专家1组")), qPrintable(run.errors));
+}
+
+void TestQualityCli::aUnitWithoutExpertsIsNoCleanUnit_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::newRow("check") << "check";
+    QTest::newRow("duplicates") << "duplicates";
+}
+
+void TestQualityCli::aUnitWithoutExpertsIsNoCleanUnit()
+{
+    QFETCH(QString, command);
+    QualityFolder home;
+    QVERIFY(home.opened);
+    addCleanExpert(home.state.db, QStringLiteral("张三"), QStringLiteral("省科技厅"));
+    const Run run = runCli({QStringLiteral("--home"), home.folder.path(), command, QStringLiteral("--unit"),
+                            QStringLiteral("省科枝厅")});
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY(run.lines.isEmpty());
+    QVERIFY2(run.errors.contains(QStringLiteral("报送单位“省科枝厅”没有专家")), qPrintable(run.errors));
 }
 
 void TestQualityCli::badArgumentsShowTheUsage_data()
