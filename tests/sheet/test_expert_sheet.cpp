@@ -11,6 +11,7 @@
 #include "scripted_prompter.h"
 #include "sheet/dotted_date.h"
 #include "sheet/expert_sheet.h"
+#include "sheet/expert_sheet_writer.h"
 #include "sheet/sheet_paths.h"
 #include "sheet_fixture.h"
 #include "store/app_state.h"
@@ -55,6 +56,7 @@ private slots:
     void unitSheetsNamedWithoutBracketsAndReplaced();
     void namesAreMadeSafeForFileNames();
     void longNameGetsItsSheet();
+    void writerSaysWhatBecameOfEachSheet();
     void oneCharacterPerCell_data();
     void oneCharacterPerCell();
     void unitSheetsGoOnPastAFailure();
@@ -553,6 +555,47 @@ void TestExpertSheet::longNameGetsItsSheet()
                                   + QDir::toNativeSeparators(folder.filePath(QStringLiteral("专家信息/") + file)));
     // The sheet itself holds the whole name.
     QCOMPARE(dumpWorkbook(folder.filePath(QStringLiteral("专家信息/") + file)).text(QStringLiteral("K6")), name);
+}
+
+void TestExpertSheet::writerSaysWhatBecameOfEachSheet()
+{
+    // The writer shows nothing itself: each sheet's result carries where it
+    // went, the messages its command shows, or why nothing was written.
+    AppFolder folder;
+    AppState state(folder.path(), folder.sharePath());
+    QVERIFY(state.db.open(state.databasePath()));
+    const qint64 key = insertRow(state.db, QStringLiteral("zja01"), {{"A0101", "郑十"}});
+    for (int i = 0; i < 5; ++i)
+        insertRow(state.db, QStringLiteral("zjzj04"), {{"zjzj0400", key}, {"zjzj0402", QStringLiteral("学会%1").arg(i)}});
+    state.currentExpertName = QStringLiteral("别人");
+    ExpertSheetWriter writer(state);
+    QString reason;
+    QVERIFY2(writer.prepare(&reason), qPrintable(reason));
+
+    const SheetResult written = writer.writeCurrentExpert(key);
+    QVERIFY(written.written);
+    QVERIFY(written.expertFound);
+    QCOMPARE(written.expertName, QStringLiteral("郑十"));
+    QCOMPARE(written.path, folder.filePath(QStringLiteral("专家信息/专家信息表（郑十）.xlsx")));
+    QCOMPARE(written.notes, QStringList{organisationsMessage});
+    QVERIFY(written.reason.isEmpty());
+    QVERIFY(QFileInfo(written.path).isFile());
+    QCOMPARE(state.currentExpertName, QStringLiteral("别人"));  // the writer leaves the state alone
+
+    const SheetResult unknown = writer.writeCurrentExpert(4711);
+    QVERIFY(!unknown.written);
+    QVERIFY(!unknown.expertFound);
+    QCOMPARE(unknown.reason, QStringLiteral("找不到这位专家的基本信息"));
+
+    const QString blocked = folder.filePath(QStringLiteral("专家信息/被占用/"));
+    QVERIFY(QDir().mkpath(blocked + QStringLiteral("专家信息表郑十.xlsx")));
+    const SheetResult failed = writer.writeIntoFolder(key, blocked);
+    QVERIFY(!failed.written);
+    QVERIFY(failed.expertFound);
+    QVERIFY2(failed.reason.startsWith(QStringLiteral("专家信息表“")) && failed.reason.contains(QStringLiteral("无法写入（")),
+             qPrintable(failed.reason));
+    for (const char* empty : {"No error", "Unknown error", "（）"})
+        QVERIFY2(!failed.reason.contains(QString::fromUtf8(empty)), qPrintable(failed.reason));
 }
 
 void TestExpertSheet::oneCharacterPerCell_data()
