@@ -10,7 +10,7 @@ packages=(
     fonts-noto-cjk
     python3 python3-openpyxl
     libreoffice-calc-nogui
-    xvfb xauth x11-utils
+    xvfb xauth x11-utils libxdamage-dev
     sqlite3
     dpkg-dev file lintian
 )

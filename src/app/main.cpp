@@ -6,7 +6,6 @@
 // failure to start is written to standard error (exit 1) instead of a box.
 #include <QApplication>
 #include <QDir>
-#include <QIcon>
 #include <QSettings>
 #include <QTimer>
 #include <cstdio>
@@ -42,6 +41,9 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Qarnet"));
     QApplication::setApplicationVersion(QStringLiteral(QARNET_VERSION));
+    // The desktop finds the icon through the desktop entry; loading it into
+    // the window here would cost the start-up a theme search.
+    QGuiApplication::setDesktopFileName(QStringLiteral("qarnet"));
     qarnet::installQtChineseTranslation(app);
     QStringList arguments = QApplication::arguments().mid(1);
     const bool check = arguments.removeAll(QStringLiteral("--check")) > 0;
@@ -60,9 +62,6 @@ int main(int argc, char** argv)
         prompter.information(folders.error);
         return 1;
     }
-    QApplication::setWindowIcon(QIcon::fromTheme(
-        QStringLiteral("qarnet"),
-        QIcon(QDir(folders.shareFolder).filePath(QStringLiteral("../icons/hicolor/256x256/apps/qarnet.png")))));
     qarnet::AppState state(folders.dataFolder, folders.shareFolder);
     if (!state.db.open(state.databasePath(), &error)) {
         prompter.information(error);
