@@ -21,7 +21,12 @@ namespace qarnet {
 
 CodeList::CodeList(QWidget* parent) : QComboBox(parent)
 {
-    setEditable(true);
+    // Editable through a line edit of its own rather than setEditable(true),
+    // which would also build the popup list at once: the popup is built when
+    // it is first needed (a page holds twenty lists; start-up shows them all).
+    auto* edit = new QLineEdit(this);
+    edit->setPalette(palette());
+    setLineEdit(edit);
     setInsertPolicy(QComboBox::NoInsert);
     setMaxVisibleItems(20);
     setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
@@ -167,6 +172,8 @@ void CodeList::showPopup()
     if (view()->itemDelegate() != m_itemLook)
         view()->setItemDelegate(m_itemLook);
     view()->setMinimumWidth(std::min(popupWidth(), screen() ? screen()->availableGeometry().width() : 4096));
+    // As setEditable(true) would have set it: a scroll bar when the items do not fit.
+    view()->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     QComboBox::showPopup();
 }
 

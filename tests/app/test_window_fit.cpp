@@ -2,10 +2,12 @@
 // by the platform's configuration and QT_SCALE_FACTOR, see CMakeLists.txt):
 // their frames lie within the available area, no box is squeezed below the
 // size it needs, and every input of the basic page can be scrolled to.
+#include <QAbstractItemView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
 
@@ -14,6 +16,7 @@
 #include "query/query_window.h"
 #include "scripted_prompter.h"
 #include "store/app_state.h"
+#include "ui/code_list.h"
 
 using namespace qarnet;
 using namespace qarnet::testing;
@@ -35,6 +38,7 @@ private slots:
     void mainWindowLiesWithinTheScreen();
     void everyInputOfTheBasicPageCanBeReached();
     void queryWindowLiesWithinTheScreen();
+    void longListPopupScrolls();
 
 private:
     QRect screenArea() const { return QGuiApplication::primaryScreen()->availableGeometry(); }
@@ -108,6 +112,25 @@ void TestWindowFit::queryWindowLiesWithinTheScreen()
              qPrintable(describe(frame) + QStringLiteral(" not within ") + describe(screenArea())));
     QVERIFY(query.width() >= query.minimumSizeHint().width());
     QVERIFY(query.height() >= query.minimumSizeHint().height());
+}
+
+// A list's popup is built when it is first opened; it still scrolls to
+// every item of a long list.
+void TestWindowFit::longListPopupScrolls()
+{
+    CodeList list(m_window);
+    QStringList items;
+    for (int i = 0; i < 300; ++i)
+        items << QStringLiteral("%1--第%1项").arg(i, 6, 10, QLatin1Char('0'));
+    list.setItems(items);
+    list.show();
+    list.showPopup();
+    QAbstractItemView* popup = list.view();
+    QVERIFY(QTest::qWaitForWindowExposed(popup->window()));
+    QCOMPARE(popup->verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+    QVERIFY(popup->verticalScrollBar()->isVisible());
+    QVERIFY(popup->window()->frameGeometry().intersects(screenArea()));
+    list.hidePopup();
 }
 
 QTEST_MAIN(TestWindowFit)
