@@ -23,6 +23,7 @@
 #include "sheet/sheet_commands.h"
 #include "store/app_state.h"
 #include "toolbar_icons.h"
+#include "ui/keyboard_entry.h"
 #include "ui/prompter.h"
 #include "ui/window_fit.h"
 
@@ -36,6 +37,7 @@ MainWindow::MainWindow(AppState& state, Prompter& prompter, QWidget* parent)
     buildMenus();
     buildToolbar();
     buildPages();
+    installEnterMovesOn(this);
     fitToScreen(this, QSize(1280, 720));
 
     // Start-up: no expert, page 0 shown, locked, loaded empty; idle.
@@ -82,13 +84,13 @@ void MainWindow::buildMenus()
 
     QMenu* records = menu(nullptr, "mnuExpInfo", "信息维护");
     item(records, "mnuAddnew", "新增信息", [this] { addCommand(); })->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
-    item(records, "mnuUpdate", "修改信息", [this] { modifyCommand(); })->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+    item(records, "mnuUpdate", "修改信息", [this] { modifyCommand(); })->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_M));
     separator(records, "mnuInfo");
     item(records, "mnuSave", "保存信息", [this] { saveCommand(); })->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     separator(records, "mnuSep3");
-    item(records, "mnuDelete", "删除信息", [this] { deleteCommand(); });
+    item(records, "mnuDelete", "删除信息", [this] { deleteCommand(); })->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete));
     separator(records, "mnusp2");
-    item(records, "mnuCancelAdd", "取消操作", [this] { cancelCommand(); });
+    item(records, "mnuCancelAdd", "取消操作", [this] { cancelCommand(); })->setShortcut(QKeySequence(Qt::Key_Escape));
     separator(records, "mnuSepCheck");
     item(records, "mnuDataCheck", "数据检查", [this] { openDataCheckWindow(*this); });
 
@@ -102,6 +104,7 @@ void MainWindow::buildMenus()
     };
     for (int tab = 0; tab < 10; ++tab)
         item(queries, queryItems[tab][0], queryItems[tab][1], [this, tab] { openQueryWindow(*this, tab); });
+    action(QStringLiteral("mnuProQuery"))->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
 
     QMenu* output = menu(nullptr, "mnuInfooutput", "信息输出");
     item(output, "mnuExportexcl", "输出当前专家信息", [this] { outputCurrentExpertCommand(*this); });
@@ -139,6 +142,8 @@ void MainWindow::buildToolbar()
         created->setObjectName(QStringLiteral("Toolbar1Button%1").arg(index++));
         QAction* menuItem = action(QLatin1String(button.runs));
         connect(created, &QAction::triggered, menuItem, &QAction::trigger);
+        created->setToolTip(QStringLiteral("%1 (%2)").arg(created->text(),
+                                                          menuItem->shortcut().toString(QKeySequence::NativeText)));
     }
 }
 

@@ -6,6 +6,7 @@
 #include "store/app_state.h"
 #include "ui/code_list.h"
 #include "ui/input_access.h"
+#include "ui/keyboard_entry.h"
 #include "ui/prompter.h"
 #include "validation/page_validation.h"
 
@@ -38,6 +39,7 @@ void MainWindow::addCommand()
         restorePlainTitle();
     }
     clear();
+    focusFirstInput(page(m_shownPage)->widget());
 }
 
 void MainWindow::modifyCommand()
@@ -58,6 +60,7 @@ void MainWindow::modifyCommand()
     setEditing(true);
     m_edit.editTab = m_shownPage;
     page(m_shownPage)->beginEdit(false);
+    focusFirstInput(page(m_shownPage)->widget());
 }
 
 bool MainWindow::validateShownPage()

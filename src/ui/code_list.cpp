@@ -40,6 +40,7 @@ CodeList::CodeList(QWidget* parent) : QComboBox(parent)
     completer->setCaseSensitivity(Qt::CaseInsensitive);
     m_completionLook = new ListItemDelegate(this);
     m_completionLook->setSource(model());
+    completer->popup()->installEventFilter(this);
     // Choosing from the completer counts as choosing the item.
     connect(completer, qOverload<const QString&>(&QCompleter::activated), this,
             [this](const QString& text) {
@@ -225,6 +226,18 @@ void CodeList::inputMethodEvent(QInputMethodEvent* event)
 {
     QComboBox::inputMethodEvent(event);
     followTyping();
+}
+
+bool CodeList::eventFilter(QObject* watched, QEvent* event)
+{
+    // Esc on the completion closes it, and is no shortcut of the window (no
+    // cancel of the whole edit).
+    if (event->type() == QEvent::ShortcutOverride && completer() && watched == completer()->popup()
+        && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        event->accept();
+        return true;
+    }
+    return QComboBox::eventFilter(watched, event);
 }
 
 void CodeList::focusOutEvent(QFocusEvent* event)

@@ -149,8 +149,12 @@ private slots:
         }
         focusOn(f, list.toLatin1().constData());
         typeText(typed);
-        if (QApplication::activePopupWidget())
-            press(Qt::Key_Escape);  // the completion closes; the text stays
+        if (QApplication::activePopupWidget()) {
+            press(Qt::Key_Escape);  // the completion closes; the text and the edit stay
+            QVERIFY(!QApplication::activePopupWidget());
+            QVERIFY(f.editing());
+            QCOMPARE(f.prompter.shown, QStringList());
+        }
         press(Qt::Key_Tab);         // leaving keeps a text that names no single item
         QCOMPARE(f.list(list)->currentText(), typed);
         f.prompter.reset();
@@ -209,6 +213,35 @@ private slots:
         // The first completion is highlighted without being put into the box.
         QCOMPARE(completion->currentIndex().row(), 0);
         QCOMPARE(list->currentText(), u("党"));
+    }
+
+    // Esc on an open popup closes the popup only; the next Esc cancels.
+    void escapeClosesThePopupFirst_data()
+    {
+        QTest::addColumn<bool>("completion");
+        QTest::newRow("completion") << true;
+        QTest::newRow("drop-down") << false;
+    }
+    void escapeClosesThePopupFirst()
+    {
+        QFETCH(bool, completion);
+        PageFixture f;
+        QVERIFY(f.opened && f.exposed);
+        QVERIFY(f.trigger("mnuAddnew"));
+        focusOn(f, "comA0117");
+        if (completion)
+            typeText(u("族"));
+        else
+            press(Qt::Key_Down, Qt::AltModifier);
+        QVERIFY(QApplication::activePopupWidget());
+        press(Qt::Key_Escape);
+        QVERIFY(!QApplication::activePopupWidget());
+        QVERIFY(f.editing());
+        QCOMPARE(f.prompter.shown, QStringList());
+        f.prompter.answers = {true};
+        press(Qt::Key_Escape);
+        QCOMPARE(f.prompter.shown, QStringList{u("您要取消这次操作吗？")});
+        QVERIFY(!f.editing());
     }
 
     // Two 朝阳区 are told apart by their province and city; choosing one
