@@ -225,7 +225,7 @@ private slots:
     void escapeClosesThePopupFirst()
     {
         QFETCH(bool, completion);
-        PageFixture f;
+        MainWindowFixture f;
         QVERIFY(f.opened && f.exposed);
         QVERIFY(f.trigger("mnuAddnew"));
         focusOn(f, "comA0117");

@@ -274,6 +274,7 @@ private slots:
         QVERIFY(f.state.db.exec(QStringLiteral("insert into zja08 (a0800, a0804, a0807, a0801, a0814) "
                                                "values (?, '199009', '199407', '21', 'x')"),
                                 {f.state.currentExpertKey}));
+        f.prompter.reset();
         f.window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
         f.showPage(3);
