@@ -17,8 +17,7 @@
 #include <QTimer>
 #include <functional>
 
-#include "mainwindow/main_window.h"
-#include "modal_step.h"
+#include "main_window_fixture.h"
 #include "quality/data_check_window.h"
 #include "quality_fixture.h"
 #include "scripted_prompter.h"
@@ -29,28 +28,12 @@ using namespace qarnet::testing;
 
 namespace {
 
-struct Fixture : QualityFolder {
-    Fixture()
-    {
-        window = std::make_unique<MainWindow>(state, prompter);
-        window->show();
-    }
-    QAction* action(const char* name) { return window->findChild<QAction*>(QLatin1String(name)); }
-    QTabWidget* pages() { return window->findChild<QTabWidget*>(QStringLiteral("SSTab1")); }
-
-    // Triggers 数据检查; `inWindow` runs on the window while it is shown
-    // modally. Returns whether it was shown at all.
-    bool withCheckWindow(const std::function<void(DataCheckWindow*)>& inWindow)
-    {
-        const auto shown = whenModalShown<DataCheckWindow>(QStringLiteral("frmDataCheck"), inWindow, Modal::Optional);
-        action("mnuDataCheck")->trigger();
-        QCoreApplication::processEvents();
-        return *shown;
-    }
-
-    ScriptedPrompter prompter;
-    std::unique_ptr<MainWindow> window;
-};
+// Triggers 数据检查; `inWindow` runs on the window while it is shown
+// modally. Returns whether it was shown at all.
+bool withCheckWindow(MainWindowFixture& f, const std::function<void(DataCheckWindow*)>& inWindow)
+{
+    return f.triggerModal<DataCheckWindow>("mnuDataCheck", QStringLiteral("frmDataCheck"), inWindow);
+}
 
 template <typename T>
 T* child(QWidget* parent, const char* name)
@@ -113,14 +96,14 @@ private slots:
 
 void TestDataCheckWindow::listsCountsAndFiltersTheFindings()
 {
-    Fixture f;
+    MainWindowFixture f;
     QVERIFY(f.opened);
     addCleanExpert(f.state.db, QStringLiteral("张三"), QStringLiteral("甲"));
     const qint64 faulty = addCleanExpert(f.state.db, QStringLiteral("李四"), QStringLiteral("乙"));
     f.state.db.exec(QStringLiteral("update zja01 set A0117 = '99x', A0158 = '99y' where a0100 = ?"), {faulty});
     f.state.db.exec(QStringLiteral("update zja08 set a0814 = '' where a0800 = ?"), {faulty});
 
-    QVERIFY(f.withCheckWindow([&](DataCheckWindow* window) {
+    QVERIFY(withCheckWindow(f, [&](DataCheckWindow* window) {
         auto* grid = child<QTableView>(window, "gridFindings");
         auto* counts = child<QTableWidget>(window, "gridCounts");
         QCOMPARE(grid->model()->rowCount(), 3);
@@ -151,7 +134,7 @@ void TestDataCheckWindow::listsCountsAndFiltersTheFindings()
 
 void TestDataCheckWindow::savesTheShownListAsWorkbookAndCsv()
 {
-    Fixture f;
+    MainWindowFixture f;
     QVERIFY(f.opened);
     const qint64 key = addCleanExpert(f.state.db, QStringLiteral("李四"), QStringLiteral("乙"));
     f.state.db.exec(QStringLiteral("update zja01 set A0117 = '=1+2' where a0100 = ?"), {key});
@@ -162,7 +145,7 @@ void TestDataCheckWindow::savesTheShownListAsWorkbookAndCsv()
 
     QString workbook;
     QString csv;
-    QVERIFY(f.withCheckWindow([&](DataCheckWindow* window) {
+    QVERIFY(withCheckWindow(f, [&](DataCheckWindow* window) {
         child<QLineEdit>(window, "txtFilter")->setText(QStringLiteral("不能为空"));  // the saved list is the shown one
         workbook = window->saveShownList(ReportFormat::Workbook);
         csv = window->saveShownList(ReportFormat::Csv);
@@ -180,7 +163,7 @@ void TestDataCheckWindow::savesTheShownListAsWorkbookAndCsv()
                  k + QStringLiteral("\t李四\t乙\t业绩\t\t目前研究方向（zjzj0202）\t\t目前研究方向不能为空！！！\n"));
 
     // Unfiltered, in CSV: a byte order mark, quoted cells, a formula kept as text.
-    QVERIFY(f.withCheckWindow([&](DataCheckWindow* window) { csv = window->saveShownList(ReportFormat::Csv); }));
+    QVERIFY(withCheckWindow(f, [&](DataCheckWindow* window) { csv = window->saveShownList(ReportFormat::Csv); }));
     QFile file(csv);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
@@ -193,18 +176,18 @@ void TestDataCheckWindow::savesTheShownListAsWorkbookAndCsv()
 
 void TestDataCheckWindow::doubleClickShowsTheExpertOnThePageOfTheFinding()
 {
-    Fixture f;
+    MainWindowFixture f;
     QVERIFY(f.opened);
     addCleanExpert(f.state.db, QStringLiteral("张三"), QStringLiteral("甲"));
     const qint64 faulty = addCleanExpert(f.state.db, QStringLiteral("李四"), QStringLiteral("乙"));
     f.state.db.exec(QStringLiteral("update zja08 set a0814 = '' where a0800 = ?"), {faulty});
-    QVERIFY(f.withCheckWindow([&](DataCheckWindow* window) {
+    QVERIFY(withCheckWindow(f, [&](DataCheckWindow* window) {
         doubleClick(child<QTableView>(window, "gridFindings"), 0);
         QVERIFY(!window->isVisible());
     }));
     QCOMPARE(f.state.currentExpertKey, faulty);
     QCOMPARE(f.window->windowTitle(), QStringLiteral("Qarnet-当前专家李四"));
-    QCOMPARE(f.pages()->currentIndex(), 3);
+    QCOMPARE(f.tabs()->currentIndex(), 3);
     auto* grid = f.window->findChild<QTableWidget*>(QStringLiteral("MSFlexGrid2"));
     QVERIFY(grid);
     QCOMPARE(grid->rowCount(), 1);  // the expert's one education
@@ -212,10 +195,10 @@ void TestDataCheckWindow::doubleClickShowsTheExpertOnThePageOfTheFinding()
 
 void TestDataCheckWindow::aRecordWithoutBasicRowCannotBeOpened()
 {
-    Fixture f;
+    MainWindowFixture f;
     QVERIFY(f.opened);
     f.state.db.exec(QStringLiteral("insert into zja11 (a1100, a1107) values (777, '199001')"));
-    QVERIFY(f.withCheckWindow([&](DataCheckWindow* window) {
+    QVERIFY(withCheckWindow(f, [&](DataCheckWindow* window) {
         auto* grid = child<QTableView>(window, "gridFindings");
         QCOMPARE(column(grid->model(), 7), QStringList{QStringLiteral("没有对应的基本信息")});
         doubleClick(grid, 0);
@@ -227,14 +210,14 @@ void TestDataCheckWindow::aRecordWithoutBasicRowCannotBeOpened()
 
 void TestDataCheckWindow::duplicatesTabOpensTheChosenMember()
 {
-    Fixture f;
+    MainWindowFixture f;
     QVERIFY(f.opened);
     addCleanExpert(f.state.db, QStringLiteral("王芳"), QStringLiteral("甲"), QString(), QStringLiteral("19700101"));
     const qint64 second =
         addCleanExpert(f.state.db, QStringLiteral("王芳"), QStringLiteral("乙"), QString(), QStringLiteral("19700101"));
-    f.pages()->setCurrentIndex(4);
+    f.tabs()->setCurrentIndex(4);
     QStringList units;
-    QVERIFY(f.withCheckWindow([&](DataCheckWindow* window) {
+    QVERIFY(withCheckWindow(f, [&](DataCheckWindow* window) {
         child<QTabWidget>(window, "tabCheck")->setCurrentIndex(DataCheckWindow::kDuplicatesTab);
         auto* grid = child<QTableWidget>(window, "gridDuplicates");
         units = column(grid->model(), 5);
@@ -243,15 +226,15 @@ void TestDataCheckWindow::duplicatesTabOpensTheChosenMember()
     }));
     QCOMPARE(units, (QStringList{QStringLiteral("甲"), QStringLiteral("乙")}));
     QCOMPARE(f.state.currentExpertKey, second);
-    QCOMPARE(f.pages()->currentIndex(), 0);
+    QCOMPARE(f.tabs()->currentIndex(), 0);
 }
 
 void TestDataCheckWindow::refusedWhileEditing()
 {
-    Fixture f;
+    MainWindowFixture f;
     QVERIFY(f.opened);
     f.action("mnuAddnew")->trigger();
-    QVERIFY(!f.withCheckWindow([](DataCheckWindow*) {}));
+    QVERIFY(!withCheckWindow(f, [](DataCheckWindow*) {}));
     QCOMPARE(f.prompter.shown,
              QStringList{QStringLiteral("当前信息没有保存，请先进行信息保存或取消此次操作后，进行数据检查")});
 }

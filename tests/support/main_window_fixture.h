@@ -16,6 +16,7 @@
 #include <QTextEdit>
 #include <functional>
 #include <memory>
+#include <type_traits>
 
 #include "app_folder.h"
 #include "mainwindow/main_window.h"
@@ -54,11 +55,13 @@ public:
         return true;
     }
     bool trigger(const char* name) { return trigger(QLatin1String(name)); }
-    // Fires a menu item that opens the modal window `windowName` and runs
-    // `step` on it while it is shown; false when no such window came.
-    bool triggerModal(const char* name, const QString& windowName, const std::function<void(QDialog*)>& step)
+    // Fires a menu item that opens the modal window `windowName` (of type W)
+    // and runs `step` on it while it is shown; false when no such window came.
+    template <typename W = QDialog>
+    bool triggerModal(const char* name, const QString& windowName,
+                      const std::type_identity_t<std::function<void(W*)>>& step)
     {
-        const auto seen = whenModalShown<QDialog>(windowName, step, Modal::Optional);
+        const auto seen = whenModalShown<W>(windowName, step, Modal::Optional);
         if (QAction* found = action(QLatin1String(name)))
             found->trigger();
         // A window refused never ran the step; let the queued step go.
