@@ -142,6 +142,8 @@ int main(int argc, char** argv)
         if (!db.commit())
             fail(db.lastError().text());
         run(query, QStringLiteral("vacuum"));
+        // Copies start in write-ahead logging, the mode every open keeps.
+        run(query, QStringLiteral("pragma journal_mode = wal"));
         db.close();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("make"));

@@ -5,11 +5,16 @@
 #include <QSqlQuery>
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <optional>
 
 #include "code_texts.h"
 
+class QSqlError;
+
 namespace qarnet {
+
+class BusyWatcher;
 
 class Database {
 public:
@@ -20,12 +25,39 @@ public:
 
     // Opens an existing expert database. A missing file, a file that is not
     // SQLite, or an SQLite file without our tables fails with a Chinese
-    // message in `error`; no file is ever created.
+    // message in `error`; no file is ever created. A file that another
+    // program holds is waited for (see setBusyWait); when the wait runs out
+    // the open fails with the busy message and isBusy() says so. The file is
+    // switched to write-ahead logging, so that reads go on while another
+    // connection writes.
     bool open(const QString& filePath, QString* error = nullptr);
     // Opens the connection again when it was found closed.
     bool ensureOpen();
     bool isOpen() const;
     void close();
+
+    // How long a statement waits for a database another program holds
+    // before it fails with busyMessage(), and who is told meanwhile.
+    void setBusyWait(int seconds, BusyWatcher* watcher = nullptr);
+    int busyWaitSeconds() const { return m_busyWaitMs / 1000; }
+    // The last statement (or open) failed because another program held the file.
+    bool isBusy() const { return m_busy; }
+    // "数据库正被另一个程序使用：file …", the failure after a wait ran out.
+    QString busyMessage() const;
+
+    // A file found damaged (by a check, or by SQLite while reading) refuses
+    // every statement but reads from then on, with damageMessage().
+    bool isDamaged() const { return !m_damage.isEmpty(); }
+    void markDamaged(const QString& reason);
+    QString damageMessage() const;
+    // Before a command that writes in bulk (import, initialisation, upgrade):
+    // PRAGMA quick_check, then the write lock is tried (waiting as above).
+    // The empty text when the write may go ahead, else the operator's message
+    // (damaged: says so and advises the backup; busy: busyMessage()).
+    QString readyForBulkWrite();
+    // PRAGMA quick_check when the file is at most `largestBytes` (start-up):
+    // the damage message, or the empty text when sound, larger or unreadable.
+    QString quickCheckIfSmall(qint64 largestBytes);
     QString filePath() const { return m_filePath; }
     QSqlDatabase connection() const;
 
@@ -58,11 +90,22 @@ public:
 private:
     friend class Transaction;
     bool prepareAndRun(QSqlQuery& query, const QString& sql, const QVariantList& values);
+    // Runs `step` again while the file is busy, within the wait; false with
+    // the reason in m_lastError otherwise.
+    bool waitWhileBusy(const std::function<bool()>& step, const std::function<QSqlError()>& error);
     bool checkOurs(QString* error);
+    // The reason of a failed statement, never empty; notes busy and damaged.
+    QString reasonOf(const QSqlError& error);
+    // quick_check's first complaint, or the empty text when the file is sound.
+    std::optional<QString> quickCheck();
 
     QString m_connectionName;
     QString m_filePath;
     QString m_lastError;
+    QString m_damage;
+    int m_busyWaitMs = 10000;
+    BusyWatcher* m_busyWatcher = nullptr;
+    bool m_busy = false;
     int m_statementCount = 0;
     CodeTexts m_codeTexts;
 };
