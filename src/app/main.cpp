@@ -16,6 +16,7 @@
 #include "maintenance/database_upgrade.h"
 #include "mainwindow/main_window.h"
 #include "store/app_state.h"
+#include "ui/busy_wait_dialog.h"
 #include "ui/message_box_prompter.h"
 #include "ui/user_settings.h"
 
@@ -63,16 +64,24 @@ int main(int argc, char** argv)
         return 1;
     }
     qarnet::AppState state(folders.dataFolder, folders.shareFolder);
+    qarnet::BusyWaitDialog busyWait;
+    state.db.setBusyWait(qarnet::kWindowBusyWaitSeconds, &busyWait);
     if (!state.db.open(state.databasePath(), &error)) {
         prompter.information(error);
-        return 1;
+        // Busy is not foreign: the window opens, and each command tries again.
+        if (!state.db.isBusy())
+            return 1;
     }
+    // A damaged file is told at once; it then refuses every write.
+    if (const QString damage = state.db.quickCheckIfSmall(qarnet::kQuickCheckAtStartUpBytes); !damage.isEmpty())
+        prompter.information(damage);
     qarnet::tellIfOlderLayout(state.db, prompter);
 
     const std::unique_ptr<QSettings> settings = qarnet::openUserSettings();
     qarnet::WindowMemory windowMemory(*settings);
     qarnet::MainWindow window(state, prompter);
     boxes.setParent(&window);
+    busyWait.setParent(&window);
     window.show();
     if (check) {
         QTimer::singleShot(0, &app, [&] {

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "app/data_folder.h"
+#include "busy_notice.h"
 #include "exchange/exchange_import.h"
 #include "exchange/export_commands.h"
 #include "exchange/unit_commands.h"
@@ -27,7 +28,7 @@ constexpr int kFailed = 1;
 constexpr int kUsage = 2;
 
 const char* const kUsageText =
-    "用法：qarnet-cli [--home 数据文件夹] 命令\n"
+    "用法：qarnet-cli [--home 数据文件夹] [--wait 秒数] 命令\n"
     "  export --key 编号      导出一位专家的交换文件\n"
     "  export --unit 报送单位  导出一个报送单位全部专家的交换文件\n"
     "  import 文件...          依次导入交换文件（每个文件全部导入或全部不导入）\n"
@@ -35,6 +36,7 @@ const char* const kUsageText =
     "  sheet --unit 报送单位   输出一个报送单位每位专家的专家信息表\n"
     "  check [--unit 报送单位]  检查全部（或一个报送单位）专家的数据，每个问题一行；有问题时返回 1\n"
     "  duplicates [--unit 报送单位]  列出可能是同一人的专家，每位一行；有重复时返回 1\n"
+    "数据库正被另一个程序使用时，最多等待 --wait 给的秒数（不给时 10 秒），然后失败（返回 1）。\n"
     "不给 --home 时，本程序所在的文件夹里有 data/zjcj.db 就用它（便携使用），\n"
     "否则用用户的数据文件夹（与桌面程序相同，第一次使用时放入随程序提供的数据库）。";
 
@@ -119,7 +121,9 @@ int main(int argc, char** argv)
     QStringList args = QCoreApplication::arguments().mid(1);
     QString home;
     QString error;
-    if (!qarnet::takeHomeArgument(args, &home, &error))
+    int waitSeconds = qarnet::cli::kDefaultWaitSeconds;
+    if (!qarnet::cli::takeWaitArgument(args, &waitSeconds, &error) || !qarnet::takeHomeArgument(args, &home, &error)
+        || !qarnet::cli::takeWaitArgument(args, &waitSeconds, &error))
         return usage(error);
     if (args.isEmpty())
         return usage();
@@ -135,6 +139,8 @@ int main(int argc, char** argv)
         return kFailed;
     }
     AppState state(folders.dataFolder, folders.shareFolder);
+    qarnet::cli::BusyNotice busyNotice;
+    state.db.setBusyWait(waitSeconds, &busyNotice);
     if (!state.db.open(state.databasePath(), &error)) {
         printLine(error);
         return kFailed;

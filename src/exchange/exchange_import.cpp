@@ -208,6 +208,11 @@ ImportOutcome Importer::run()
         m_outcome.message = QStringLiteral("数据库没有打开，文件 %1 没有导入").arg(QDir::toNativeSeparators(m_path));
         return m_outcome;
     }
+    // A damaged file is not written into; a busy one is waited for, then refused.
+    if (const QString refusal = m_state.db.readyForBulkWrite(); !refusal.isEmpty()) {
+        m_outcome.message = refusal + QStringLiteral("\n文件 %1 没有导入。").arg(QDir::toNativeSeparators(m_path));
+        return m_outcome;
+    }
     // A file that is refused or stopped changes nothing, the current expert included.
     const qint64 currentBefore = m_state.currentExpertKey;
     m_xml.setDevice(&m_input);

@@ -354,6 +354,9 @@ bool upgradeLayout(Database& db, QString* error)
     const Refusal refuse(error);
     if (!db.ensureOpen())
         return refuse(QStringLiteral("数据库没有打开"));
+    // A damaged file is not written into; a busy one is waited for.
+    if (const QString refusal = db.readyForBulkWrite(); !refusal.isEmpty())
+        return refuse(refusal);
     const int version = layoutVersion(db);
     if (version < 0)
         return refuse(QStringLiteral("无法读取数据库的版本（%1）").arg(db.lastError()));

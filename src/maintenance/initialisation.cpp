@@ -36,6 +36,12 @@ bool emptyExpertTables(Database& db, QString* error)
                          .arg(step, db.lastError());
         return false;
     };
+    // A damaged file is not written into; a busy one is waited for.
+    if (const QString refusal = db.readyForBulkWrite(); !refusal.isEmpty()) {
+        if (error)
+            *error = refusal;
+        return false;
+    }
     Transaction transaction(db);
     if (!transaction.isActive())
         return refuse(QStringLiteral("无法开始事务"));

@@ -1,6 +1,9 @@
 #include "maintenance_commands.h"
 
+#include <QProgressDialog>
+
 #include "about_box.h"
+#include "database_check.h"
 #include "database_upgrade.h"
 #include "initialisation.h"
 #include "password_dialog.h"
@@ -49,6 +52,26 @@ void upgradeDatabase(EditorHost& host)
         return;
     }
     host.prompter().information(QStringLiteral("数据库升级成功"));
+}
+
+void checkDatabase(EditorHost& host)
+{
+    Database& db = host.state().db;
+    QProgressDialog dialog(QStringLiteral("正在检查数据库……"), QStringLiteral("取消"), 0, 1, host.hostWindow());
+    dialog.setObjectName(QStringLiteral("progressCheckDatabase"));
+    dialog.setWindowTitle(QStringLiteral("Qarnet"));
+    dialog.setWindowModality(Qt::WindowModal);
+    dialog.setMinimumDuration(300);
+    dialog.setAutoClose(false);
+    dialog.setAutoReset(false);
+    dialog.setValue(0);
+    const IntegrityReport report = checkIntegrity(db, [&](int done, int total) {
+        dialog.setMaximum(total);
+        dialog.setValue(done);  // a modal progress dialog lets waiting events run here
+        return !dialog.wasCanceled();
+    });
+    dialog.close();
+    host.prompter().information(integrityMessage(report, db.filePath()));
 }
 
 void showAboutBox(EditorHost& host)

@@ -79,6 +79,7 @@ void MainWindow::buildMenus()
     item(system, "mnuModiPass", "修改密码", [this] { openPasswordDialog(*this); });
     item(system, "mnuInit", "系统初始化", [this] { initialiseSystem(*this); });
     item(system, "munUpdatabase", "数据库升级", [this] { upgradeDatabase(*this); });
+    item(system, "mnuCheckDatabase", "检查数据库", [this] { checkDatabase(*this); });
     item(system, "mnuDataFolder", "数据文件夹", [this] { showDataFolder(*this); });
     item(system, "mnuExit", "退出", [this] { close(); });
 

@@ -16,6 +16,12 @@ namespace qarnet {
 
 class BusyWatcher;
 
+// The largest file checked (PRAGMA quick_check) at start-up. Measured from
+// the page cache (bench/store): the delivered 0.6 MB in 2 ms, 23 MB (1,000
+// experts) in 25 ms, 230 MB (10,000) in 186 ms; this limit keeps the start-up
+// cost under about 60 ms. Larger files are checked before every bulk write.
+constexpr qint64 kQuickCheckAtStartUpBytes = 64 * 1024 * 1024;
+
 class Database {
 public:
     Database();
