@@ -129,18 +129,22 @@ def killed_run(cli, home, args, longest):
 class Tally:
     def __init__(self, name):
         self.name, self.trials, self.killed, self.held, self.failures = name, 0, 0, 0, []
+        self.states = {}  # what a held trial left: old / new, none / all
 
-    def add(self, killed, problem):
+    def add(self, killed, problem, state=None):
         self.trials += 1
         self.killed += killed
         if problem:
             self.failures.append(problem)
         else:
             self.held += 1
+            if state:
+                self.states[state] = self.states.get(state, 0) + 1
 
     def line(self):
-        return "%-7s trials %4d  killed mid-run %4d  held %4d  failed %d" % (
-            self.name, self.trials, self.killed, self.held, len(self.failures))
+        states = ", ".join("%s %d" % item for item in sorted(self.states.items()))
+        return "%-7s trials %4d  killed mid-run %4d  held %4d  failed %d  (%s)" % (
+            self.name, self.trials, self.killed, self.held, len(self.failures), states)
 
 
 def main():
@@ -221,7 +225,7 @@ def main():
         elif now != before_import and now != after_import:
             mixed = [t for t in EXCHANGED if now[t] != before_import[t] and now[t] != after_import[t]]
             problem = "neither before nor after a whole import: " + ", ".join(mixed)
-        imports.add(killed, problem)
+        imports.add(killed, problem, "no expert" if now == before_import else "all experts")
     tallies.append(imports)
 
     exports = Tally("export")
@@ -235,7 +239,7 @@ def main():
             problem = "integrity_check: " + check
         elif now != old_export and now != new_export:
             problem = "export folder holds neither export whole (%s entries)" % (None if now is None else len(now))
-        exports.add(killed, problem)
+        exports.add(killed, problem, "previous export" if now == old_export else "new export")
     tallies.append(exports)
 
     sheets = Tally("sheet")
@@ -245,6 +249,7 @@ def main():
         check = integrity(trial)
         folder = os.path.join(trial, "专家信息", SHEET_UNIT + "的专家信息")
         broken = []
+        complete = 0
         for name in sorted(os.listdir(folder)) if os.path.isdir(folder) else []:
             if not name.endswith(".xlsx"):
                 continue
@@ -252,6 +257,8 @@ def main():
                 with zipfile.ZipFile(os.path.join(folder, name)) as workbook:
                     if workbook.testzip() is not None:
                         broken.append(name)
+                    else:
+                        complete += 1
             except (zipfile.BadZipFile, OSError):
                 broken.append(name)
         problem = None
@@ -259,7 +266,7 @@ def main():
             problem = "integrity_check: " + check
         elif broken:
             problem = "%d truncated workbooks under their final names, e.g. %s" % (len(broken), broken[0])
-        sheets.add(killed, problem)
+        sheets.add(killed, problem, "%d%% of the sheets" % (10 * (10 * complete // options.sheet_experts)))
     tallies.append(sheets)
 
     for tally in tallies:
