@@ -4,6 +4,7 @@
 
 #include "exchange/progress_sink.h"
 #include "expert_sheet_writer.h"
+#include "whole_file.h"
 #include "store/app_state.h"
 #include "store/database.h"
 #include "ui/prompter.h"
@@ -55,6 +56,9 @@ bool outputSheetsIntoFolder(AppState& state, Prompter& prompter, const QList<qin
         prompter.information(notWritten(reason));
         return false;
     }
+    // 1,000 sheets wait for the disk once, at the end, not 1,000 times.
+    writer.setFlushLater(true);
+    removeLeftoverTemporaryFiles(folder);
     if (progress)
         progress->begin(QStringLiteral("正在输出专家信息……"), keys.size());
     // One read of the database for the whole unit: its sheets show one
@@ -79,6 +83,10 @@ bool outputSheetsIntoFolder(AppState& state, Prompter& prompter, const QList<qin
     if (progress)
         progress->end();
     const QString shownFolder = QDir::toNativeSeparators(folder);
+    if (!flushSheetsToDisk(folder, &reason)) {
+        prompter.information(QStringLiteral("%1的专家信息表没能全部写到磁盘上（%2）").arg(unit, reason));
+        return false;
+    }
     if (!failures.isEmpty()) {
         prompter.information(QStringLiteral("%1的 %2 位专家中有 %3 位的专家信息没有输出（其余 %4 位已输出到%5）：\n%6")
                                  .arg(unit)

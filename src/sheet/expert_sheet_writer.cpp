@@ -93,7 +93,8 @@ SheetResult ExpertSheetWriter::write(qint64 key, const QString& folder)
 
     result.path = folder.isEmpty() ? currentExpertSheetPath(m_state, content.expertName)
                                    : unitSheetPath(folder, content.expertName);
-    result.written = m_template.writeFilled(content.cells, withPhoto ? &photo : nullptr, result.path, &result.reason);
+    result.written = m_template.writeFilled(content.cells, withPhoto ? &photo : nullptr, result.path, &result.reason,
+                                            m_flushLater);
     return result;
 }
 

@@ -30,6 +30,11 @@ public:
     // a Chinese reason, when either fails: then no sheet can be written.
     bool prepare(QString* reason);
 
+    // Many sheets into one folder: each renamed into place without waiting
+    // for the disk; the caller writes the folder through once at the end
+    // (flushSheetsToDisk).
+    void setFlushLater(bool later) { m_flushLater = later; }
+
     // The sheet of the current expert: 专家信息/专家信息表（name）.xlsx.
     SheetResult writeCurrentExpert(qint64 key);
     // The sheet of one expert of a unit: folder + 专家信息表name.xlsx (the
@@ -43,6 +48,7 @@ private:
     ExpertSheetReader m_reader;
     WorkbookTemplate m_template;
     bool m_prepared = false;
+    bool m_flushLater = false;
 };
 
 }  // namespace qarnet

@@ -1,30 +1,49 @@
 #include "whole_file.h"
 
+#include <QDir>
+#include <QFile>
 #include <QSaveFile>
+#include <QTemporaryFile>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+
+#if defined(Q_OS_LINUX)
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 namespace qarnet {
 
 namespace {
 
+const char* const kTemporaryPrefix = ".qarnet-sheet-";
+
+bool isEmptyReason(const QString& text)
+{
+    return text.isEmpty() || text == QLatin1String("Unknown error") || text == QLatin1String("No error");
+}
+
 // The system's text of what failed; where Qt has none, that of errno, and
 // failing that what the step was.
-QString reasonOf(const QSaveFile& file, int savedErrno, const QString& step)
+QString reasonOf(const QFileDevice& file, int savedErrno, const QString& step)
 {
     const QString text = file.errorString();
-    if (!text.isEmpty() && text != QLatin1String("Unknown error") && text != QLatin1String("No error"))
+    if (!isEmptyReason(text))
         return text;
     if (savedErrno != 0)
         return QString::fromLocal8Bit(std::strerror(savedErrno));
     return step;
 }
 
-}  // namespace
+QString shortWrite(qint64 written, qsizetype wanted)
+{
+    return QStringLiteral("只写入了 %1 字节，应为 %2 字节，磁盘可能已满").arg(std::max<qint64>(written, 0)).arg(wanted);
+}
 
-bool writeWholeFile(const QString& path, const QByteArray& bytes, QString* reason)
+bool writeNow(const QString& path, const QByteArray& bytes, QString* reason)
 {
     QSaveFile file(path);
     errno = 0;
@@ -35,10 +54,7 @@ bool writeWholeFile(const QString& path, const QByteArray& bytes, QString* reaso
     errno = 0;
     const qint64 written = file.write(bytes);
     if (written != bytes.size()) {
-        *reason = reasonOf(file, errno,
-                           QStringLiteral("只写入了 %1 字节，应为 %2 字节，磁盘可能已满")
-                               .arg(std::max<qint64>(written, 0))
-                               .arg(bytes.size()));
+        *reason = reasonOf(file, errno, shortWrite(written, bytes.size()));
         file.cancelWriting();
         return false;
     }
@@ -48,6 +64,79 @@ bool writeWholeFile(const QString& path, const QByteArray& bytes, QString* reaso
         return false;
     }
     return true;
+}
+
+#if defined(Q_OS_LINUX)
+// A temporary file of a short name of its own (whatever the length of the
+// final name), renamed over the final name once it is written.
+bool writeThenRename(const QString& path, const QByteArray& bytes, QString* reason)
+{
+    const QString folder = QFileInfo(path).absolutePath();
+    QTemporaryFile file(QDir(folder).filePath(QLatin1String(kTemporaryPrefix) + QStringLiteral("XXXXXX.tmp")));
+    errno = 0;
+    if (!file.open()) {
+        *reason = reasonOf(file, errno, QStringLiteral("无法建立临时文件"));
+        return false;
+    }
+    errno = 0;
+    const qint64 written = file.write(bytes);
+    if (written != bytes.size() || !file.flush()) {
+        *reason = reasonOf(file, errno, shortWrite(written, bytes.size()));
+        return false;
+    }
+    file.close();
+    if (std::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(path).constData()) != 0) {
+        *reason = QString::fromLocal8Bit(std::strerror(errno));
+        return false;  // the temporary file is removed with `file`
+    }
+    file.setAutoRemove(false);  // it has the final name now
+    return true;
+}
+#endif
+
+}  // namespace
+
+bool writeWholeFile(const QString& path, const QByteArray& bytes, QString* reason, DiskFlush flush)
+{
+#if defined(Q_OS_LINUX)
+    if (flush == DiskFlush::Later)
+        return writeThenRename(path, bytes, reason);
+#else
+    Q_UNUSED(flush);
+#endif
+    return writeNow(path, bytes, reason);
+}
+
+bool flushSheetsToDisk(const QString& folder, QString* reason)
+{
+#if defined(Q_OS_LINUX)
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0 || ::syncfs(fd) != 0) {
+        const int saved = errno;
+        if (fd >= 0)
+            ::close(fd);
+        *reason = QString::fromLocal8Bit(std::strerror(saved));
+        return false;
+    }
+    ::close(fd);
+#else
+    Q_UNUSED(folder);
+    Q_UNUSED(reason);
+#endif
+    return true;
+}
+
+void removeLeftoverTemporaryFiles(const QString& folder)
+{
+    const QDir dir(folder);
+    const QStringList leftovers =
+        dir.entryList({QLatin1String(kTemporaryPrefix) + QStringLiteral("*.tmp")},
+                      QDir::Files | QDir::Hidden | QDir::NoSymLinks | QDir::System);
+    for (const QString& name : leftovers) {
+        const QFileInfo info(dir.filePath(name));
+        if (info.isFile() && !info.isSymLink())
+            QFile::remove(info.filePath());
+    }
 }
 
 }  // namespace qarnet

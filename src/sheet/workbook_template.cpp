@@ -220,7 +220,7 @@ bool WorkbookTemplate::fill(const SheetCells& cells, const SheetPhoto* photo, QB
 }
 
 bool WorkbookTemplate::writeFilled(const SheetCells& cells, const SheetPhoto* photo, const QString& outputPath,
-                                   QString* error) const
+                                   QString* error, bool flushLater) const
 {
     auto failed = [&](const QString& reason) {
         *error = QStringLiteral("专家信息表“%1”无法写入（%2）").arg(shown(outputPath), reason);
@@ -231,7 +231,7 @@ bool WorkbookTemplate::writeFilled(const SheetCells& cells, const SheetPhoto* ph
     if (!fill(cells, photo, &bytes, &reason))
         return failed(reason);
 
-    if (!writeWholeFile(outputPath, bytes, &reason))
+    if (!writeWholeFile(outputPath, bytes, &reason, flushLater ? DiskFlush::Later : DiskFlush::Now))
         return failed(reason);
     return true;
 }

@@ -37,8 +37,10 @@ public:
     // box, as zip bytes.
     bool fill(const SheetCells& cells, const SheetPhoto* photo, QByteArray* zipBytes, QString* error) const;
     // Writes it to `outputPath` (see above).
-    bool writeFilled(const SheetCells& cells, const SheetPhoto* photo, const QString& outputPath,
-                     QString* error) const;
+    // `flushLater`: the caller writes the folder through to the disk once
+    // after many sheets (see whole_file.h).
+    bool writeFilled(const SheetCells& cells, const SheetPhoto* photo, const QString& outputPath, QString* error,
+                     bool flushLater = false) const;
 
     // False, with the reason, when the template gives a picture no place
     // (its parts that name a drawing are damaged).

@@ -658,8 +658,17 @@ void TestExpertSheet::unitSheetsGoOnPastAFailure()
     const QString unitFolder = unitSheetFolder(state, QStringLiteral("省科技厅"));
     // A folder stands where the second expert's sheet should go.
     QVERIFY(QDir().mkpath(unitFolder + QStringLiteral("专家信息表乙.xlsx")));
+    // What a run killed halfway left behind.
+    QFile leftover(unitFolder + QStringLiteral(".qarnet-sheet-Ab12Cd.tmp"));
+    QVERIFY(leftover.open(QIODevice::WriteOnly));
+    leftover.write("PK half a workbook");
+    leftover.close();
     ScriptedPrompter prompter;
     QVERIFY(!outputSheetsIntoFolder(state, prompter, keys, QStringLiteral("省科技厅"), unitFolder));
+    // The written sheets and the folder in the way; no temporary file, no leftover.
+    QCOMPARE(QDir(unitFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList({QStringLiteral("专家信息表丙.xlsx"), QStringLiteral("专家信息表乙.xlsx"),
+                          QStringLiteral("专家信息表甲.xlsx")}));
     QCOMPARE(prompter.shown.size(), 1);  // every failure in one report at the end
     const QString report = prompter.last();
     QVERIFY2(report.startsWith(QStringLiteral("省科技厅的 4 位专家中有 2 位的专家信息没有输出（其余 2 位已输出到")),
