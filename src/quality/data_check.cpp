@@ -52,7 +52,8 @@ struct StoredRow {
     QStringList shown;   // blanks at both ends removed; check boxes "1" or "0"
 };
 
-QString fieldText(const StoredInput& input)
+// How a finding names its input: the caption with the column, or the column alone.
+QString findingFieldName(const StoredInput& input)
 {
     if (input.caption.isEmpty())
         return input.column;
@@ -486,7 +487,7 @@ private:
             finding.row = QStringLiteral("id %1").arg(row.id);
         if (input) {
             finding.inputAt = int(input - page.inputs.data());
-            finding.field = fieldText(*input);
+            finding.field = findingFieldName(*input);
             finding.value = row.stored.at(finding.inputAt);
         }
         finding.problem = problem;
