@@ -80,4 +80,19 @@ inline qint64 addCleanExpert(Database& db, const QString& name = QStringLiteral(
     return key;
 }
 
+// Beside a clean expert (张三, 省科技厅), an expert (李四, 省教育厅) with one
+// fault of each kind the data check knows, and an honour of no expert.
+// Returns the problems the check must list, in its order.
+inline QStringList addOneFaultOfEachKind(Database& db)
+{
+    addCleanExpert(db);
+    const qint64 faulty = addCleanExpert(db, QStringLiteral("李四"), QStringLiteral("省教育厅"));
+    db.exec(QStringLiteral("update zja01 set A01F98 = null, A0117 = '99x', A0134 = '29990101' where a0100 = ?"),
+            {faulty});
+    db.exec(QStringLiteral("update zja08 set a0814 = '' where a0800 = ?"), {faulty});
+    db.exec(QStringLiteral("insert into zja14 (a1400, a1404) values (999, '奖')"));
+    return {QStringLiteral("代码不在代码表中"), QStringLiteral("日期晚于今天"), QStringLiteral("信息类型不能为空！！！"),
+            QStringLiteral("毕业学校及专业不能为空！！！"), QStringLiteral("没有对应的基本信息")};
+}
+
 }  // namespace qarnet::testing

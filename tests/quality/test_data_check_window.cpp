@@ -86,6 +86,7 @@ QString workbookText(const QString& path)
 class TestDataCheckWindow : public QObject {
     Q_OBJECT
 private slots:
+    void listsEveryKindOfFinding();
     void listsCountsAndFiltersTheFindings();
     void savesTheShownListAsWorkbookAndCsv();
     void doubleClickShowsTheExpertOnThePageOfTheFinding();
@@ -93,6 +94,23 @@ private slots:
     void duplicatesTabOpensTheChosenMember();
     void refusedWhileEditing();
 };
+
+void TestDataCheckWindow::listsEveryKindOfFinding()
+{
+    Fixture f;
+    QVERIFY(f.opened);
+    const QStringList problems = addOneFaultOfEachKind(f.state.db);
+    QStringList listed;
+    QStringList names;
+    QVERIFY(f.withCheckWindow([&](DataCheckWindow* window) {
+        auto* grid = child<QTableView>(window, "gridFindings");
+        listed = column(grid->model(), 7);
+        names = column(grid->model(), 1);
+    }));
+    // By expert key: the faulty expert (2), then the honour of expert 999.
+    QCOMPARE(listed, problems);
+    QCOMPARE(names, QStringList(4, QStringLiteral("李四")) << QString());
+}
 
 void TestDataCheckWindow::listsCountsAndFiltersTheFindings()
 {

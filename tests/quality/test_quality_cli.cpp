@@ -34,6 +34,7 @@ class TestQualityCli : public QObject {
     Q_OBJECT
 private slots:
     void checkPrintsOneLinePerFinding();
+    void checkPrintsEveryKindOfFinding();
     void duplicatesPrintOneLinePerMember();
     void aUnitWithoutExpertsIsNoCleanUnit_data();
     void aUnitWithoutExpertsIsNoCleanUnit();
@@ -69,6 +70,20 @@ void TestQualityCli::checkPrintsOneLinePerFinding()
                   QStringLiteral("甲")});
     QCOMPARE(run.exitCode, 0);
     QVERIFY(run.lines.isEmpty());
+}
+
+void TestQualityCli::checkPrintsEveryKindOfFinding()
+{
+    QualityFolder home;
+    QVERIFY(home.opened);
+    const QStringList problems = addOneFaultOfEachKind(home.state.db);
+    const Run run = runCli({QStringLiteral("--home"), home.folder.path(), QStringLiteral("check")});
+    QCOMPARE(run.exitCode, 1);
+    QStringList printed;
+    for (const QString& line : run.lines)
+        printed << line.section(u'\t', 7);
+    QCOMPARE(printed, problems);
+    QVERIFY(!run.lines.join(u'\n').contains(QStringLiteral("张三")));
 }
 
 void TestQualityCli::duplicatesPrintOneLinePerMember()
