@@ -97,12 +97,12 @@ private slots:
 
 void TestDataCheckWindow::listsEveryKindOfFinding()
 {
-    Fixture f;
+    MainWindowFixture f;
     QVERIFY(f.opened);
     const QStringList problems = addOneFaultOfEachKind(f.state.db);
     QStringList listed;
     QStringList names;
-    QVERIFY(f.withCheckWindow([&](DataCheckWindow* window) {
+    QVERIFY(withCheckWindow(f, [&](DataCheckWindow* window) {
         auto* grid = child<QTableView>(window, "gridFindings");
         listed = column(grid->model(), 7);
         names = column(grid->model(), 1);
