@@ -78,7 +78,7 @@ PageDescription achievementSummaryPage()
             {.name = "txtZjzj0201",
              .label = "主要业绩:\n请对专家的主要工作经历、学术水平以及业绩贡献进行综合评价（字数限制在500汉字内）。"
                       "不要将发表论文和获奖等情况简单罗列。",
-             .kind = RichText, .place = FullRow, .labelName = "Label91"},
+             .kind = RichText, .place = FullRow, .labelName = "Label91", .hintLength = 500},
             {.name = "txtZJZJ0202", .label = "目前研究方向", .place = FullRow, .maxLength = 50},
         },
         .recordLoads = {

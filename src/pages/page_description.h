@@ -34,6 +34,7 @@ struct FieldDescription {
     bool disabled = false;              // never typed into
     std::vector<const char*> items = {};// plain names offered from the start
     const char* labelName = nullptr;    // objectName of the label, where others set its text
+    int hintLength = 0;                 // characters asked for at most: counted beside the box, not enforced
 };
 
 enum class CellKind {

@@ -72,6 +72,31 @@ QLabel* createLabel(const FieldDescription& field, QWidget* parent)
     return label;
 }
 
+// "已输入 N 字（限 M 字）" under a long text, red once N passes M. Line
+// breaks are no characters of the text.
+QLabel* createLengthCount(const FieldDescription& field, QTextEdit* box, QWidget* parent)
+{
+    auto* count = new QLabel(parent);
+    count->setObjectName(QString::fromUtf8(field.name) + QStringLiteral("Count"));
+    const int hint = field.hintLength;
+    const QPalette normal = count->palette();
+    auto update = [count, box, hint, normal] {
+        const QString text = box->toPlainText();
+        qsizetype characters = 0;
+        for (const QChar c : text)
+            if (c != QLatin1Char('\n') && !c.isLowSurrogate())
+                ++characters;
+        count->setText(QStringLiteral("已输入 %1 字（限 %2 字）").arg(characters).arg(hint));
+        QPalette palette = normal;
+        if (characters > hint)
+            palette.setColor(QPalette::WindowText, Qt::red);
+        count->setPalette(palette);
+    };
+    QObject::connect(box, &QTextEdit::textChanged, count, update);
+    update();
+    return count;
+}
+
 // Boxes for a few digits (dates, postcodes, numbers) need no full cell.
 bool isNarrow(const FieldDescription& field)
 {
@@ -169,6 +194,9 @@ PageWidgets buildPageWidgets(const PageDescription& page, QWidget* parent)
             form->addWidget(label, ++row, 0, 1, cells * 2);
             form->addWidget(input, ++row, 0, 1, cells * 2);
             form->setRowStretch(row, 1);
+            if (field.hintLength > 0)
+                form->addWidget(createLengthCount(field, static_cast<QTextEdit*>(input), frame), ++row, 0, 1,
+                                cells * 2, Qt::AlignRight);
             stretching = input;
             currentCell = nullptr;
             cell = cells;

@@ -262,6 +262,31 @@ private slots:
         QVERIFY(!f.find<QLineEdit>(QStringLiteral("txtA0613"))->isEnabled());
     }
 
+    // The achievements box counts its characters against the 500 asked for;
+    // more are taken, and the count turns red.
+    void achievementsCountTheirCharacters()
+    {
+        MainWindowFixture f;
+        QVERIFY(f.opened);
+        QVERIFY(f.addExpert() > 0);
+        f.showPage(10);
+        auto* count = f.find<QLabel>(QStringLiteral("txtZjzj0201Count"));
+        QVERIFY(count);
+        QCOMPARE(count->text(), u("已输入 0 字（限 500 字）"));
+        QVERIFY(f.trigger("mnuAddnew"));
+        auto* box = f.find<QTextEdit>(QStringLiteral("txtZjzj0201"));
+        box->setPlainText(u("研究超导\n𠀀材料"));  // a line break is no character; 𠀀 is one
+        QCOMPARE(count->text(), u("已输入 7 字（限 500 字）"));
+        const QColor usual = count->palette().color(QPalette::WindowText);
+        box->setPlainText(QString(501, QChar(0x5B57)));
+        QCOMPARE(count->text(), u("已输入 501 字（限 500 字）"));
+        QCOMPARE(count->palette().color(QPalette::WindowText), QColor(Qt::red));
+        QVERIFY(usual != QColor(Qt::red));
+        f.type("txtZJZJ0202", u("超导物理"));
+        QVERIFY(f.trigger("mnuSave"));
+        QCOMPARE(f.scalar(QStringLiteral("select length(zjzj0201) from zjzj02")).toInt(), 501);
+    }
+
     void pagesAreLockedWhileIdleAndUnlockedByAdd()
     {
         MainWindowFixture f;
