@@ -2,8 +2,11 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSpacerItem>
+#include <QStyle>
 
 #include "user_settings.h"
 
@@ -16,6 +19,21 @@ QWidget* dialogParent(QWidget* parent)
         return active;
     return parent;
 }
+
+// A box as narrow as a short text leaves no room for its title beside the
+// title bar's icon and buttons ("Q… t"): it is kept at least 320 pixels
+// (at 96 dpi) wide, and wider for a longer title.
+void keepWideEnough(QMessageBox& box)
+{
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid)
+        return;
+    const int titleBar = box.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &box);
+    const int forTitle = box.fontMetrics().horizontalAdvance(box.windowTitle()) + 5 * std::max(titleBar, 24);
+    const int width = std::max(qRound(320 * box.logicalDpiX() / 96.0), forTitle);
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
+                  grid->columnCount());
+}
 }  // namespace
 
 void MessageBoxPrompter::information(const QString& text)
@@ -23,6 +41,7 @@ void MessageBoxPrompter::information(const QString& text)
     QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Qarnet"), text, QMessageBox::Ok,
                     dialogParent(m_parent));
     box.button(QMessageBox::Ok)->setText(QStringLiteral("确定"));
+    keepWideEnough(box);
     box.exec();
 }
 
@@ -33,6 +52,7 @@ bool MessageBoxPrompter::question(const QString& text)
     box.button(QMessageBox::Ok)->setText(QStringLiteral("确定"));
     box.button(QMessageBox::Cancel)->setText(QStringLiteral("取消"));
     box.setDefaultButton(QMessageBox::Ok);
+    keepWideEnough(box);
     return box.exec() == QMessageBox::Ok;
 }
 
