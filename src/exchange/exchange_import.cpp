@@ -17,6 +17,7 @@
 #include "import_layout.h"
 #include "import_statements.h"
 #include "import_summary.h"
+#include "sqlite_statement.h"
 #include "photo_file.h"
 #include "progress_sink.h"
 #include "store/app_state.h"
@@ -99,7 +100,9 @@ private:
     Stored write(ImportLayout& layout, const Place& place, std::optional<qint64> rowid, const Assignment& set);
     Stored upsertBasic(ImportLayout& layout, const Place& place, const Condition& where, const Assignment& set);
     Stored upsertSubRecord(ImportLayout& layout, const Place& place, const Condition& where, const Assignment& set);
-    void execute(QSqlQuery& query, const Place& place);
+    // Runs `statement` once with `values` bound from the first position:
+    // true when it gave a row. A failure refuses the file.
+    bool execute(SqliteStatement& statement, const QVariantList& values, const Place& place);
     void reportProgress();
 
     AppState& m_state;
@@ -474,25 +477,29 @@ void Importer::storeRecord(ImportLayout& layout, int record, qint64 line, const 
     m_outcome.summary.count(table, upsertSubRecord(layout, recordPlace, where, set).added);
 }
 
-void Importer::execute(QSqlQuery& query, const Place& place)
+bool Importer::execute(SqliteStatement& statement, const QVariantList& values, const Place& place)
 {
     if (!m_statements.prepareError().isEmpty())
         throw Refusal{QStringLiteral("文件 %1 没有导入，数据库没有任何改动。\n数据库语句出错：%2")
                           .arg(QDir::toNativeSeparators(m_path), m_statements.prepareError())};
-    if (!query.exec())
-        refuse(place, QStringLiteral("数据库写入失败：%1").arg(query.lastError().text()));
+    for (qsizetype i = 0; i < values.size(); ++i)
+        statement.bind(int(i) + 1, values.at(i));
+    bool row = false;
+    if (!statement.step(&row)) {
+        const QString error = statement.error();
+        statement.reset();
+        refuse(place, QStringLiteral("数据库写入失败：%1").arg(error));
+    }
+    return row;
 }
 
 std::optional<qint64> Importer::findBySql(ImportLayout& layout, const Place& place, const Condition& where)
 {
-    QSqlQuery& find = m_statements.find(layout, where.columns);
-    for (const QVariant& value : where.values)
-        find.addBindValue(value);
-    execute(find, place);
+    SqliteStatement& find = m_statements.find(layout, where.columns);
     std::optional<qint64> rowid;
-    if (find.next())
-        rowid = find.value(0).toLongLong();
-    find.finish();
+    if (execute(find, where.values, place))
+        rowid = find.integer(0);
+    find.reset();
     return rowid;
 }
 
@@ -501,19 +508,18 @@ Importer::Stored Importer::write(ImportLayout& layout, const Place& place, std::
 {
     if (rowid) {
         if (!set.columns.isEmpty()) {
-            QSqlQuery& update = m_statements.update(layout, set.columns);
-            for (const QVariant& value : set.values)
-                update.addBindValue(value);
-            update.addBindValue(*rowid);
-            execute(update, place);
+            SqliteStatement& update = m_statements.update(layout, set.columns);
+            const QVariant where(*rowid);
+            update.bind(int(set.values.size()) + 1, where);
+            execute(update, set.values, place);
+            update.reset();
         }
         return Stored{*rowid, false};
     }
-    QSqlQuery& insert = m_statements.insert(layout, set.columns);
-    for (const QVariant& value : set.values)
-        insert.addBindValue(value);
-    execute(insert, place);
-    return Stored{insert.lastInsertId().toLongLong(), true};
+    SqliteStatement& insert = m_statements.insert(layout, set.columns);
+    execute(insert, set.values, place);
+    insert.reset();
+    return Stored{insert.lastInsertRowid(), true};
 }
 
 Importer::Stored Importer::upsertBasic(ImportLayout& layout, const Place& place, const Condition& where,
@@ -531,12 +537,18 @@ Importer::Stored Importer::upsertSubRecord(ImportLayout& layout, const Place& pl
         rows = m_expertRows.emplace(&layout.table(), ExpertRows()).first;
         rows->second.startEmpty(layout.textColumns(), layout.columns().size());
     } else if (rows == m_expertRows.end()) {
-        QSqlQuery& query = m_statements.expertRows(layout);
-        query.addBindValue(m_workingKey);
-        execute(query, place);
+        SqliteStatement& query = m_statements.expertRows(layout);
         rows = m_expertRows.emplace(&layout.table(), ExpertRows()).first;
-        rows->second.load(query, layout.textColumns(), layout.columns().size());
-        query.finish();
+        rows->second.startEmpty(layout.textColumns(), layout.columns().size());
+        for (bool row = execute(query, {m_workingKey}, place); row;) {
+            rows->second.add(query);
+            if (!query.step(&row)) {
+                const QString error = query.error();
+                query.reset();
+                refuse(place, QStringLiteral("数据库读取失败：%1").arg(error));
+            }
+        }
+        query.reset();
     }
     // Conditions on text columns are answered from those rows; any other
     // (a file naming a number column at a match position) by the database.

@@ -1,5 +1,7 @@
 #include "expert_rows.h"
 
+#include "sqlite_statement.h"
+
 namespace qarnet {
 
 QVariant ExpertRows::asText(const QVariant& value)
@@ -20,15 +22,15 @@ void ExpertRows::startEmpty(const QList<int>& columns, qsizetype columnCount)
         m_readColumn[column] = true;
 }
 
-void ExpertRows::load(QSqlQuery& query, const QList<int>& columns, qsizetype columnCount)
+void ExpertRows::add(const SqliteStatement& statement)
 {
-    startEmpty(columns, columnCount);
-    while (query.next()) {
-        Row row(columnCount);
-        for (qsizetype i = 0; i < columns.size(); ++i)
-            row[columns.at(i)] = asText(query.value(int(i) + 1));
-        m_rows.insert(query.value(0).toLongLong(), row);
+    Row row(m_readColumn.size());
+    int at = 1;
+    for (qsizetype column = 0; column < m_readColumn.size(); ++column) {
+        if (m_readColumn.at(column))
+            row[column] = statement.textOrNull(at++);
     }
+    m_rows.insert(statement.integer(0), row);
 }
 
 bool ExpertRows::keyOf(const Row& row, const QList<int>& columns, QStringList* key)

@@ -6,7 +6,6 @@
 #include <QHash>
 #include <QList>
 #include <QMap>
-#include <QSqlQuery>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -14,12 +13,12 @@
 
 namespace qarnet {
 
-class ImportLayout;
+class SqliteStatement;
 
 class ExpertRows {
 public:
-    // Reads the rows from `query`, run already: rowid, then `columns`.
-    void load(QSqlQuery& query, const QList<int>& columns, qsizetype columnCount);
+    // Adds a row read from `statement`, stepped onto it: rowid, then `columns`.
+    void add(const SqliteStatement& statement);
     // No rows yet (an expert the import has just added).
     void startEmpty(const QList<int>& columns, qsizetype columnCount);
 

@@ -1,6 +1,5 @@
 #include "import_statements.h"
 
-#include <QSqlError>
 #include <QStringList>
 
 #include "exchange_tables.h"
@@ -44,7 +43,7 @@ QString statementText(char kind, const ImportLayout& layout, const QList<int>& c
 
 }  // namespace
 
-QSqlQuery& ImportStatements::statement(char kind, const ImportLayout& layout, const QList<int>& columns)
+SqliteStatement& ImportStatements::statement(char kind, const ImportLayout& layout, const QList<int>& columns)
 {
     // The key: the kind, the table and the column numbers.
     QByteArray key;
@@ -60,34 +59,33 @@ QSqlQuery& ImportStatements::statement(char kind, const ImportLayout& layout, co
     if (found == m_statements.end()) {
         if (m_statements.size() > 512)
             m_statements.clear();  // a file of ever-changing field sets must not hoard statements
-        QSqlQuery query(m_db.connection());
-        query.setForwardOnly(true);
+        auto prepared = std::make_shared<SqliteStatement>(sqliteHandleOf(m_db), statementText(kind, layout, columns));
         m_prepareError.clear();
-        if (!query.prepare(statementText(kind, layout, columns)))
-            m_prepareError = query.lastError().text();
-        found = m_statements.insert(key, query);
+        if (!prepared->isPrepared())
+            m_prepareError = prepared->error();
+        found = m_statements.insert(key, prepared);
     } else {
         m_prepareError.clear();
     }
-    return *found;
+    return **found;
 }
 
-QSqlQuery& ImportStatements::find(const ImportLayout& layout, const QList<int>& columns)
+SqliteStatement& ImportStatements::find(const ImportLayout& layout, const QList<int>& columns)
 {
     return statement('f', layout, columns);
 }
 
-QSqlQuery& ImportStatements::update(const ImportLayout& layout, const QList<int>& columns)
+SqliteStatement& ImportStatements::update(const ImportLayout& layout, const QList<int>& columns)
 {
     return statement('u', layout, columns);
 }
 
-QSqlQuery& ImportStatements::insert(const ImportLayout& layout, const QList<int>& columns)
+SqliteStatement& ImportStatements::insert(const ImportLayout& layout, const QList<int>& columns)
 {
     return statement('i', layout, columns);
 }
 
-QSqlQuery& ImportStatements::expertRows(const ImportLayout& layout)
+SqliteStatement& ImportStatements::expertRows(const ImportLayout& layout)
 {
     return statement('r', layout, layout.textColumns());
 }

@@ -5,8 +5,10 @@
 #include <QByteArray>
 #include <QHash>
 #include <QList>
-#include <QSqlQuery>
 #include <QString>
+#include <memory>
+
+#include "sqlite_statement.h"
 
 namespace qarnet {
 
@@ -18,13 +20,13 @@ public:
     explicit ImportStatements(Database& db) : m_db(db) {}
 
     // select rowid ... where c1 = ? and c2 = ? ... order by rowid limit 1
-    QSqlQuery& find(const ImportLayout& layout, const QList<int>& columns);
+    SqliteStatement& find(const ImportLayout& layout, const QList<int>& columns);
     // update ... set c1 = ?, c2 = ? ... where rowid = ?
-    QSqlQuery& update(const ImportLayout& layout, const QList<int>& columns);
+    SqliteStatement& update(const ImportLayout& layout, const QList<int>& columns);
     // insert into ... (c1, c2 ...) values (?, ? ...), or default values
-    QSqlQuery& insert(const ImportLayout& layout, const QList<int>& columns);
+    SqliteStatement& insert(const ImportLayout& layout, const QList<int>& columns);
     // select rowid and every text column of one expert's rows, by rowid
-    QSqlQuery& expertRows(const ImportLayout& layout);
+    SqliteStatement& expertRows(const ImportLayout& layout);
 
     void clear() { m_statements.clear(); }
 
@@ -32,10 +34,10 @@ public:
     const QString& prepareError() const { return m_prepareError; }
 
 private:
-    QSqlQuery& statement(char kind, const ImportLayout& layout, const QList<int>& columns);
+    SqliteStatement& statement(char kind, const ImportLayout& layout, const QList<int>& columns);
 
     Database& m_db;
-    QHash<QByteArray, QSqlQuery> m_statements;
+    QHash<QByteArray, std::shared_ptr<SqliteStatement>> m_statements;
     QString m_prepareError;
 };
 
