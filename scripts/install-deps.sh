@@ -11,7 +11,7 @@ packages=(
     python3 python3-openpyxl
     libreoffice-calc-nogui
     xvfb xauth x11-utils libxdamage-dev
-    sqlite3
+    sqlite3 libsqlite3-dev
     dpkg-dev file lintian
 )
 
