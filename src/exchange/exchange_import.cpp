@@ -225,7 +225,7 @@ ImportOutcome Importer::run()
     Transaction transaction(m_state.db);
     try {
         if (!transaction.isActive())
-            refuse(Place{}, QStringLiteral("无法开始数据库事务：%1").arg(m_state.db.connection().lastError().text()));
+            refuse(Place{}, QStringLiteral("无法开始数据库事务：%1").arg(m_state.db.lastError()));
         // Experts are matched by name, work unit and department. A database
         // made before the index came gets it here, inside the transaction: a
         // refused file leaves no trace, and an index changes no result.
@@ -268,8 +268,8 @@ ImportOutcome Importer::run()
         } else {
             m_statements.clear();
             if (!transaction.commit()) {
-                m_state.db.connection().rollback();  // a failed commit leaves the transaction open
-                refuse(Place{}, QStringLiteral("数据库写入失败：%1").arg(m_state.db.connection().lastError().text()));
+                // The failed commit was rolled back by the transaction.
+                refuse(Place{}, QStringLiteral("数据库写入失败：%1").arg(m_state.db.lastError()));
             }
             m_outcome.ok = true;
         }

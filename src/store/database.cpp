@@ -19,6 +19,8 @@ namespace {
 // SQLite waits this long itself before a statement reports the file busy;
 // the watcher is told between such attempts.
 constexpr int kBusySliceMs = 200;
+// After a wait ran out, statements within this time do not wait again.
+constexpr int kBusyGraceMs = 3000;
 
 QString newConnectionName()
 {
@@ -212,11 +214,20 @@ bool Database::waitWhileBusy(const std::function<bool()>& step, const std::funct
     for (;;) {
         QElapsedTimer attempt;
         attempt.start();
-        if (step())
+        if (step()) {
+            m_gaveUp.invalidate();
             return finish(true);
+        }
         const QSqlError failure = error();
         if (!isBusyError(failure)) {
             m_lastError = reasonOf(failure);
+            return finish(false);
+        }
+        // Just given up on this file: the statements that follow (the other
+        // lists of a page, say) fail at once instead of each waiting again.
+        if (m_gaveUp.isValid() && m_gaveUp.elapsed() < kBusyGraceMs) {
+            m_busy = true;
+            m_lastError = busyMessage();
             return finish(false);
         }
         const int waited = int(qMin<qint64>(clock.elapsed(), INT_MAX));
@@ -226,6 +237,7 @@ bool Database::waitWhileBusy(const std::function<bool()>& step, const std::funct
         if (waited >= m_busyWaitMs || (m_busyWatcher && !m_busyWatcher->waiting(waitingText, waited, m_busyWaitMs))) {
             m_busy = true;
             m_lastError = busyMessage();
+            m_gaveUp.start();
             return finish(false);
         }
         told = true;

@@ -2,6 +2,7 @@
 // The one connection to the expert database. Every value reaches SQLite as a
 // bound parameter; an integer key may stand in the text as its digits.
 #include <QSqlDatabase>
+#include <QElapsedTimer>
 #include <QSqlQuery>
 #include <QString>
 #include <QVariant>
@@ -112,6 +113,7 @@ private:
     int m_busyWaitMs = 10000;
     BusyWatcher* m_busyWatcher = nullptr;
     bool m_busy = false;
+    QElapsedTimer m_gaveUp;  // since a wait last ran out: the next statements fail at once
     int m_statementCount = 0;
     CodeTexts m_codeTexts;
 };

@@ -195,6 +195,29 @@ private slots:
         QVERIFY2(!run.errors.contains(QStringLiteral("不是专家数据库")), qPrintable(run.errors));
     }
 
+    // The window started while another program holds the whole file waits
+    // for it (it never calls it foreign) and opens once the file is free.
+    void windowStartUpWaitsForALock()
+    {
+        ExchangeFolder folder;
+        QVERIFY(folder.opened);
+        folder.state.db.close();
+        auto other = std::make_unique<OtherProgram>(folder.state.databasePath());
+        QVERIFY(other->holdWholeFile());
+        QProcess window;
+        window.start(QStringLiteral(QARNET_APP), {QStringLiteral("--check"), QStringLiteral("--home"), folder.folder.path()});
+        QVERIFY(window.waitForStarted());
+        // Longer than SQLite's own five seconds that Qt sets by default.
+        QTest::qWait(6000);
+        QCOMPARE(window.state(), QProcess::Running);  // still waiting
+        other.reset();
+        QVERIFY(window.waitForFinished(60000));
+        const QString errors = QString::fromUtf8(window.readAllStandardError());
+        QCOMPARE(window.exitCode(), 0);
+        QVERIFY2(errors.contains(QStringLiteral("Qarnet 已启动")), qPrintable(errors));
+        QVERIFY2(!errors.contains(QStringLiteral("不是专家数据库")), qPrintable(errors));
+    }
+
     // A busy file at an import in the window: the watcher shows the wait,
     // the import is refused with the busy message and nothing changes.
     void busyImportIsToldAndChangesNothing()
