@@ -88,8 +88,10 @@ SheetResult ExpertSheetWriter::write(qint64 key, const QString& folder)
         else
             withPhoto = true;
     }
-    if (withPhoto)
-        content.cells.set(kPhotoRow, kPhotoColumn, SheetValue::blank());
+    if (withPhoto) {
+        const CellRange box = m_template.boxAt(kPhotoRow, kPhotoColumn);
+        content.cells.set(box.firstRow, box.firstColumn, SheetValue::blank());
+    }
 
     result.path = folder.isEmpty() ? currentExpertSheetPath(m_state, content.expertName)
                                    : unitSheetPath(folder, content.expertName);

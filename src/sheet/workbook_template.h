@@ -42,6 +42,9 @@ public:
     bool writeFilled(const SheetCells& cells, const SheetPhoto* photo, const QString& outputPath, QString* error,
                      bool flushLater = false) const;
 
+    // The box of cell (row, column): the merged range that holds it.
+    CellRange boxAt(int row, int column) const { return m_sheet.mergedRangeAt(row, column); }
+
     // False, with the reason, when the template gives a picture no place
     // (its parts that name a drawing are damaged).
     bool canPlacePhoto(QString* reason = nullptr) const;

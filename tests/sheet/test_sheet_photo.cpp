@@ -50,9 +50,11 @@ ws = openpyxl.load_workbook(sys.argv[1]).worksheets[0]
 out = []
 for img in ws._images:
     a = img.anchor
-    out.append({"from": [a._from.col, a._from.row], "to": [a.to.col, a.to.row],
-                "cx": a.pic.spPr.xfrm.ext.cx, "cy": a.pic.spPr.xfrm.ext.cy,
-                "bytes": img._data().hex(), "t19": ws["T19"].value})
+    entry = {"bytes": img._data().hex(), "t19": ws["T19"].value}
+    if hasattr(a, "to"):  # a two-cell anchor, as the photo's
+        entry.update({"from": [a._from.col, a._from.row], "to": [a.to.col, a.to.row],
+                      "cx": a.pic.spPr.xfrm.ext.cx, "cy": a.pic.spPr.xfrm.ext.cy})
+    out.append(entry)
 if not out:
     out.append({"t19": ws["T19"].value})
 json.dump(out, sys.stdout)
@@ -75,6 +77,7 @@ private slots:
     void photoInItsBox();
     void unusablePhotoKeepsTheBox_data();
     void unusablePhotoKeepsTheBox();
+    void photoJoinsTheTemplatesDrawing();
     void libreOfficePrintsTheSheet();
 
 private:
@@ -161,6 +164,47 @@ void TestSheetPhoto::unusablePhotoKeepsTheBox()
     QCOMPARE(pictures.size(), 1);
     QVERIFY(!pictures.at(0).toObject().contains(QStringLiteral("bytes")));
     QCOMPARE(pictures.at(0).toObject().value(QStringLiteral("t19")).toString(), QStringLiteral("照片"));
+}
+
+void TestSheetPhoto::photoJoinsTheTemplatesDrawing()
+{
+    // A template whose worksheet shows a picture of its own (a logo at A1,
+    // put there by openpyxl): the photo joins that drawing, the logo stays.
+    AppFolder folder;
+    const QString templatePath = QDir(folder.sharePath()).filePath(QStringLiteral("resource/输出表格.xlsx"));
+    QTemporaryDir work;
+    const QString logo = work.filePath(QStringLiteral("logo.png"));
+    QFile logoFile(logo);
+    QVERIFY(logoFile.open(QIODevice::WriteOnly));
+    logoFile.write(picture(40, 20, "PNG"));
+    logoFile.close();
+    static const char* const addLogo = R"PY(
+import sys, openpyxl
+from openpyxl.drawing.image import Image
+wb = openpyxl.load_workbook(sys.argv[1])
+wb.worksheets[0].add_image(Image(sys.argv[2]), "A1")
+wb.save(sys.argv[1])
+)PY";
+    QVERIFY(QFile::setPermissions(templatePath, QFile::ReadOwner | QFile::WriteOwner));
+    QProcess python;
+    python.start(pythonWithOpenpyxl(), {QStringLiteral("-c"), QString::fromUtf8(addLogo), templatePath, logo});
+    QVERIFY(python.waitForFinished(60000));
+    QVERIFY2(python.exitCode() == 0, python.readAllStandardError().constData());
+
+    const QByteArray photo = picture(132, 170, "JPEG");
+    ScriptedPrompter prompter;
+    const QString sheet = writeSheet(folder, photo, &prompter);
+    QVERIFY2(!sheet.isEmpty(), qPrintable(prompter.shown.join(u'\n')));
+    QCOMPARE(prompter.shown.size(), 1);
+    QString error;
+    const QJsonArray pictures = picturesOf(sheet, &error);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QCOMPARE(pictures.size(), 2);
+    QList<QByteArray> bytes;
+    for (const QJsonValue& p : pictures)
+        bytes << QByteArray::fromHex(p.toObject().value(QStringLiteral("bytes")).toString().toLatin1());
+    QVERIFY(bytes.contains(photo));
+    QVERIFY(bytes.contains(picture(40, 20, "PNG")));
 }
 
 void TestSheetPhoto::libreOfficePrintsTheSheet()
