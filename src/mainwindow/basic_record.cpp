@@ -10,8 +10,7 @@ namespace qarnet {
 
 namespace {
 
-template <typename Outcome>
-Outcome failed(const Database& db)
+template<typename Outcome> Outcome failed(const Database& db)
 {
     Outcome outcome;
     outcome.ok = false;
@@ -55,7 +54,8 @@ BasicRow BasicRecord::read(qint64 key) const
 
 StoredPhoto BasicRecord::photo(qint64 key) const
 {
-    std::optional<QSqlQuery> found = m_db.select(QStringLiteral("select A4804 from zja48 where A4800 = ? order by rowid"), {key});
+    std::optional<QSqlQuery> found = m_db.select(
+        QStringLiteral("select A4804 from zja48 where A4800 = ? order by rowid"), {key});
     if (!found)
         return failed<StoredPhoto>(m_db);
     QSqlQuery& query = *found;
@@ -87,9 +87,10 @@ InsertedExpert BasicRecord::insert(const QVariantList& values) const
     QStringList marks;
     for (qsizetype i = 0; i < columns.size(); ++i)
         marks << QStringLiteral("?");
-    std::optional<QSqlQuery> found = m_db.select(QStringLiteral("insert into zja01 (%1) values (%2)")
-                                      .arg(columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
-                                  values);
+    std::optional<QSqlQuery> found = m_db.select(
+        QStringLiteral("insert into zja01 (%1) values (%2)")
+            .arg(columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
+        values);
     if (!found)
         return failed<InsertedExpert>(m_db);
     QSqlQuery& query = *found;
@@ -116,8 +117,8 @@ BasicOutcome BasicRecord::storePhoto(qint64 key, const QByteArray& bytes, bool a
 {
     QVariant existing;
     if (!addOnly) {
-        std::optional<QSqlQuery> found =
-            m_db.select(QStringLiteral("select rowid from zja48 where A4800 = ? order by rowid limit 1"), {key});
+        std::optional<QSqlQuery> found = m_db.select(
+            QStringLiteral("select rowid from zja48 where A4800 = ? order by rowid limit 1"), {key});
         if (!found)
             return failed<BasicOutcome>(m_db);
         QSqlQuery& query = *found;

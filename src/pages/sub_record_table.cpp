@@ -19,8 +19,7 @@ bool isOrganisations(const char* codeSet)
     return codeSet && QLatin1String(codeSet) == QLatin1String("jgb01");
 }
 
-template <typename Outcome>
-Outcome failed(const Database& db)
+template<typename Outcome> Outcome failed(const Database& db)
 {
     Outcome outcome;
     outcome.ok = false;
@@ -52,10 +51,10 @@ ListedRows SubRecordTable::listRows(qint64 expert) const
     // The family's numbers are ordered as texts, so 10 comes before 2.
     const QString order = idColumn ? QStringLiteral("id")
                                    : QStringLiteral("cast(%1 as text), rowid").arg(name(m_page.sequenceColumn));
-    std::optional<QSqlQuery> found = m_db.select(QStringLiteral("select %1 from %2 where %3 = ? order by %4")
-                                                     .arg(selected.join(QStringLiteral(", ")), name(m_page.table),
-                                                          expertColumn(m_page), order),
-                                                 {expert});
+    std::optional<QSqlQuery> found = m_db.select(
+        QStringLiteral("select %1 from %2 where %3 = ? order by %4")
+            .arg(selected.join(QStringLiteral(", ")), name(m_page.table), expertColumn(m_page), order),
+        {expert});
     if (!found)
         return failed<ListedRows>(m_db);
     QSqlQuery& query = *found;
@@ -68,15 +67,9 @@ ListedRows SubRecordTable::listRows(qint64 expert) const
             cells << textCell(query.value(value++));
         for (const GridColumnDescription& column : m_page.columns) {
             switch (column.kind) {
-            case CellKind::TextCell:
-                cells << textCell(query.value(value++));
-                break;
-            case CellKind::CodeCell:
-                cells << codeText(column.codeSet, query.value(value++));
-                break;
-            case CellKind::NumberCell:
-                cells << numberCell(query.value(value++));
-                break;
+            case CellKind::TextCell: cells << textCell(query.value(value++)); break;
+            case CellKind::CodeCell: cells << codeText(column.codeSet, query.value(value++)); break;
+            case CellKind::NumberCell: cells << numberCell(query.value(value++)); break;
             case CellKind::PeriodCell: {
                 const QVariant start = query.value(value++);
                 cells << periodCell(start, query.value(value++));
@@ -96,10 +89,10 @@ ShownRecord SubRecordTable::record(qint64 expert) const
     QStringList selected;
     for (const RecordLoad& load : m_page.recordLoads)
         selected << name(load.column);
-    std::optional<QSqlQuery> found = m_db.select(QStringLiteral("select %1 from %2 where %3 = ? order by rowid")
-                                                     .arg(selected.join(QStringLiteral(", ")), name(m_page.table),
-                                                          expertColumn(m_page)),
-                                                 {expert});
+    std::optional<QSqlQuery> found = m_db.select(
+        QStringLiteral("select %1 from %2 where %3 = ? order by rowid")
+            .arg(selected.join(QStringLiteral(", ")), name(m_page.table), expertColumn(m_page)),
+        {expert});
     if (!found)
         return failed<ShownRecord>(m_db);
     QSqlQuery& query = *found;
@@ -137,9 +130,7 @@ StoredColumns SubRecordTable::storedColumns(const QString& id) const
         ++index;
         switch (load.how) {
         case StoredLoad::StoredText:
-        case StoredLoad::StoredCode:
-            stored.texts << (value.isNull() ? QString() : value.toString());
-            break;
+        case StoredLoad::StoredCode: stored.texts << (value.isNull() ? QString() : value.toString()); break;
         case StoredLoad::StoredFlag:
             stored.texts << (value.toString() == QLatin1String("1") ? QStringLiteral("1") : QStringLiteral("0"));
             break;
@@ -165,14 +156,12 @@ TableOutcome SubRecordTable::run(const Statement& statement) const
 Statement SubRecordTable::rowCondition(qint64 expert, const QString& rowKey) const
 {
     switch (m_page.shape) {
-    case PageShape::IdList:
-        return {QStringLiteral("id = ?"), {keyValue(rowKey)}};
+    case PageShape::IdList: return {QStringLiteral("id = ?"), {keyValue(rowKey)}};
     case PageShape::SequenceList:
         // The number is compared as the text it is stored as.
         return {QStringLiteral("%1 = ? and %2 = ?").arg(expertColumn(m_page), name(m_page.sequenceColumn)),
                 {expert, QVariant(rowKey + QStringLiteral(""))}};
-    case PageShape::SingleRecord:
-        break;
+    case PageShape::SingleRecord: break;
     }
     return {QStringLiteral("%1 = ?").arg(expertColumn(m_page)), {expert}};
 }
@@ -195,9 +184,10 @@ TableOutcome SubRecordTable::update(qint64 expert, const QString& rowKey, const 
 // The expert's first record is rewritten, or the record added when there is none.
 TableOutcome SubRecordTable::overwrite(qint64 expert, const ColumnValues& values) const
 {
-    std::optional<QSqlQuery> found = m_db.select(QStringLiteral("select rowid from %1 where %2 = ? order by rowid limit 1")
-                                                     .arg(name(m_page.table), expertColumn(m_page)),
-                                                 {expert});
+    std::optional<QSqlQuery> found = m_db.select(
+        QStringLiteral("select rowid from %1 where %2 = ? order by rowid limit 1")
+            .arg(name(m_page.table), expertColumn(m_page)),
+        {expert});
     if (!found)
         return failed<TableOutcome>(m_db);
     QSqlQuery& query = *found;

@@ -19,20 +19,13 @@ TypedValue text(const QString& value)
 TypedValue typedValue(Treatment how, const QString& typed)
 {
     switch (how) {
-    case Treatment::Strip:
-        return text(stripText(typed));
-    case Treatment::TrimStrip:
-        return text(stripText(typed.trimmed()));
-    case Treatment::Trim:
-        return text(typed.trimmed());
-    case Treatment::AsTyped:
-        return text(typed);
-    case Treatment::CodeOf:
-        return text(codeOf(typed));
-    case Treatment::CodeThenStrip:
-        return text(stripText(codeOf(typed)));
-    case Treatment::FlagDigit:
-        return text(typed == QLatin1String("1") ? QStringLiteral("1") : QStringLiteral("0"));
+    case Treatment::Strip: return text(stripText(typed));
+    case Treatment::TrimStrip: return text(stripText(typed.trimmed()));
+    case Treatment::Trim: return text(typed.trimmed());
+    case Treatment::AsTyped: return text(typed);
+    case Treatment::CodeOf: return text(codeOf(typed));
+    case Treatment::CodeThenStrip: return text(stripText(codeOf(typed)));
+    case Treatment::FlagDigit: return text(typed == QLatin1String("1") ? QStringLiteral("1") : QStringLiteral("0"));
     case Treatment::FlagOrAbsent:
         if (typed != QLatin1String("1"))
             return {TypedValue::State::Absent, QVariant()};

@@ -29,9 +29,9 @@ enum class Treatment {
 
 struct TypedValue {
     enum class State {
-        Value,      // `value` is the column's value
-        Absent,     // the column is left out of the statement
-        NotANumber, // AsNumber refused the text
+        Value,       // `value` is the column's value
+        Absent,      // the column is left out of the statement
+        NotANumber,  // AsNumber refused the text
     };
     State state = State::Value;
     QVariant value;  // never a null text: an empty input stores the empty text

@@ -21,7 +21,7 @@ ExpertTable table(const char* name, const char* expertColumn, const char* counte
 bool ExpertTable::holds(const QString& column) const
 {
     return columns.contains(column, Qt::CaseInsensitive)
-           || (hasCounter() && column.compare(counter, Qt::CaseInsensitive) == 0);
+        || (hasCounter() && column.compare(counter, Qt::CaseInsensitive) == 0);
 }
 
 const QList<ExpertTable>& expertTables()
@@ -62,7 +62,7 @@ const ExpertTable* expertTable(const QString& name)
 const QStringList& referenceTables()
 {
     static const QStringList tables = {
-        QStringLiteral("code03"), QStringLiteral("zjxxlb"), QStringLiteral("jgb01"),
+        QStringLiteral("code03"),   QStringLiteral("zjxxlb"), QStringLiteral("jgb01"),
         QStringLiteral("tbl_tbdw"), QStringLiteral("qx01"),
     };
     return tables;

@@ -67,12 +67,24 @@ private slots:
         QTest::addColumn<QString>("updated");
         QTest::newRow("name") << "txtA0101" << u("张,三") << "A0101" << u("张三") << u("张三");
         QTest::newRow("native place detail") << "txtA0112" << u("某'县") << "A0112" << u("某'县") << u("某县");
-        QTest::newRow("initials") << "txtA0102" << "Z,S" << "A0102" << "ZS" << "Z,S";
-        QTest::newRow("first party") << "comA0141A" << u("0'1--党员") << "A0141A" << "01" << "0'1";
+        QTest::newRow("initials") << "txtA0102"
+                                  << "Z,S"
+                                  << "A0102"
+                                  << "ZS"
+                                  << "Z,S";
+        QTest::newRow("first party") << "comA0141A" << u("0'1--党员") << "A0141A"
+                                     << "01"
+                                     << "0'1";
         QTest::newRow("department") << "txtA01F15" << u(" 科,室 ") << "A01F15" << u("科室") << u(" 科室 ");
         QTest::newRow("post-doctoral") << "comA0159" << u("是") << "A0159" << u("是") << u("是");
-        QTest::newRow("sex") << "comA0104" << u("1--男") << "A0104" << "1" << "1";
-        QTest::newRow("empty") << "txtA01F06" << "" << "A01F06" << "" << "";
+        QTest::newRow("sex") << "comA0104" << u("1--男") << "A0104"
+                             << "1"
+                             << "1";
+        QTest::newRow("empty") << "txtA01F06"
+                               << ""
+                               << "A01F06"
+                               << ""
+                               << "";
     }
     void insertAndUpdateTakeTheirValues()
     {
@@ -159,8 +171,10 @@ private slots:
         auto rowsOf = [&](qint64 key) {
             int rows = 0;
             for (const ExpertTable& table : expertTables())
-                rows += scalar(QStringLiteral("select count(*) from %1 where %2 = ?").arg(table.name, table.expertColumn),
-                               {key}).toInt();
+                rows += scalar(
+                            QStringLiteral("select count(*) from %1 where %2 = ?").arg(table.name, table.expertColumn),
+                            {key})
+                            .toInt();
             return rows;
         };
         QCOMPARE(rowsOf(gone), 16);

@@ -30,9 +30,14 @@ ColumnValues valuesOf(const PageDescription& page, bool adding, const Inputs& in
 }
 
 const Inputs kEducation = {
-    {"txtA0804", "198209"}, {"txtA0807", "198607"}, {"comA0801", u("11--博士研究生毕业")},
-    {"comA0837", ""},       {"comA0831", u("1--毕业")}, {"chkA08F01", "1"},
-    {"chkA08F02", "0"},     {"txtA0814", u("北京大学,物理系")},
+    {"txtA0804", "198209"},
+    {"txtA0807", "198607"},
+    {"comA0801", u("11--博士研究生毕业")},
+    {"comA0837", ""},
+    {"comA0831", u("1--毕业")},
+    {"chkA08F01", "1"},
+    {"chkA08F02", "0"},
+    {"txtA0814", u("北京大学,物理系")},
 };
 
 Inputs with(Inputs inputs, const QString& name, const QString& value)
@@ -57,10 +62,7 @@ private:
             return 0;
         return m_db->scalar(QStringLiteral("select max(A0100) from zja01")).value().toLongLong();
     }
-    int count(const QString& sql, const QVariantList& values = {})
-    {
-        return m_db->scalar(sql, values).value().toInt();
-    }
+    int count(const QString& sql, const QVariantList& values = {}) { return m_db->scalar(sql, values).value().toInt(); }
 
 private slots:
     void init()
@@ -105,7 +107,8 @@ private slots:
         QVERIFY(!table.storedColumns(QStringLiteral("99999")).found);
 
         // The update names its row by id and keeps the school's comma.
-        QVERIFY(table.update(m_expert, firstId, valuesOf(page, false, with(kEducation, "txtA0814", u("清华,大学")))).ok);
+        QVERIFY(
+            table.update(m_expert, firstId, valuesOf(page, false, with(kEducation, "txtA0814", u("清华,大学")))).ok);
         QCOMPARE(count(QStringLiteral("select count(*) from zja08 where a0814 = ?"), {u("清华,大学")}), 1);
         QCOMPARE(table.listRows(m_other).rows.at(0).at(4), u("北京大学物理系"));
 
@@ -129,8 +132,11 @@ private slots:
     {
         const PageDescription& page = *pageDescription(11);
         const SubRecordTable table(page, *m_db);
-        const Inputs member = {{"txtA3601", u("成员")}, {"comA3604", u("10--配偶")}, {"txtA3607", "19600101"},
-                               {"comA3627", u("01--中国共产党党员")}, {"txtA3611", u("某厂,工人")}};
+        const Inputs member = {{"txtA3601", u("成员")},
+                               {"comA3604", u("10--配偶")},
+                               {"txtA3607", "19600101"},
+                               {"comA3627", u("01--中国共产党党员")},
+                               {"txtA3611", u("某厂,工人")}};
         for (const char* number : {"2", "10", "1"})
             QVERIFY(table.insert(m_expert, valuesOf(page, true, with(member, "txtA36F01", number))).ok);
         QVERIFY(table.insert(m_other, valuesOf(page, true, with(member, "txtA36F01", "1"))).ok);
@@ -145,7 +151,9 @@ private slots:
                  (QStringList{u("成员"), u("配偶"), "19600101", u("中国共产党党员"), u("某厂工人")}));
 
         // The number names the row within the expert; the other expert's 1 stays.
-        QVERIFY(table.update(m_expert, QStringLiteral("1"), valuesOf(page, false, with(member, "txtA3611", u("某校,教师")))).ok);
+        QVERIFY(
+            table.update(m_expert, QStringLiteral("1"), valuesOf(page, false, with(member, "txtA3611", u("某校,教师"))))
+                .ok);
         QCOMPARE(count(QStringLiteral("select count(*) from zja36 where a3611 = ?"), {u("某校,教师")}), 1);
         QVERIFY(table.remove(m_expert, QStringLiteral("1")).ok);
         QCOMPARE(table.listRows(m_expert).rows.size(), size_t(2));
@@ -160,7 +168,8 @@ private slots:
         QVERIFY(shown.ok);
         QVERIFY(!shown.found);
 
-        QVERIFY(table.insert(m_expert, valuesOf(address, true, {{"txtA3711", u(" 第一处 ")}, {"txtA3727", " a@b.cn "}})).ok);
+        QVERIFY(table.insert(m_expert, valuesOf(address, true, {{"txtA3711", u(" 第一处 ")}, {"txtA3727", " a@b.cn "}}))
+                    .ok);
         QVERIFY(table.insert(m_expert, valuesOf(address, true, {{"txtA3711", u("第二处")}})).ok);
         shown = table.record(m_expert);
         QVERIFY(shown.found);
@@ -210,10 +219,9 @@ private slots:
             QVERIFY(m_db->exec(QStringLiteral("create trigger refuse_%1 before %1 on %2 "
                                               "begin select raise(abort, 'refused by the test'); end")
                                    .arg(QLatin1String(when), table)));
-        for (const TableOutcome& outcome :
-             {records.insert(m_expert, valuesOf(description, true, inputs)),
-              records.update(m_expert, rowKey, valuesOf(description, false, inputs)),
-              records.remove(m_expert, rowKey)}) {
+        for (const TableOutcome& outcome : {records.insert(m_expert, valuesOf(description, true, inputs)),
+                                            records.update(m_expert, rowKey, valuesOf(description, false, inputs)),
+                                            records.remove(m_expert, rowKey)}) {
             QVERIFY(!outcome.ok);
             QVERIFY2(outcome.error.contains(QStringLiteral("refused by the test")), qPrintable(outcome.error));
         }
@@ -224,8 +232,8 @@ private slots:
         const ListedRows listed = records.listRows(m_expert);
         const ShownRecord shown = records.record(m_expert);
         const TableOutcome& read = description.shape == PageShape::SingleRecord
-                                       ? static_cast<const TableOutcome&>(shown)
-                                       : static_cast<const TableOutcome&>(listed);
+            ? static_cast<const TableOutcome&>(shown)
+            : static_cast<const TableOutcome&>(listed);
         QVERIFY(!read.ok);
         QVERIFY2(read.error.contains(table), qPrintable(read.error));
         if (page == 3)
@@ -253,7 +261,8 @@ private slots:
         QTest::newRow("flag or absent, unticked")
             << Treatment::FlagOrAbsent << "0" << QVariant() << int(TypedValue::State::Absent);
         QTest::newRow("number") << Treatment::AsNumber << " 12.5 " << QVariant(12.5) << value;
-        QTest::newRow("no number") << Treatment::AsNumber << u("十") << QVariant() << int(TypedValue::State::NotANumber);
+        QTest::newRow("no number") << Treatment::AsNumber << u("十") << QVariant()
+                                   << int(TypedValue::State::NotANumber);
         QTest::newRow("empty number") << Treatment::AsNumber << "" << QVariant() << int(TypedValue::State::NotANumber);
         QTest::newRow("infinite") << Treatment::AsNumber << "1e999" << QVariant() << int(TypedValue::State::NotANumber);
     }

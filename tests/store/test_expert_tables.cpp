@@ -39,8 +39,10 @@ private slots:
 
     void everyTableOfTheSchemaIsDescribed()
     {
-        QSqlQuery query = m_db.select(
-            QStringLiteral("select name from sqlite_master where type = 'table' and name not like 'sqlite%'")).value();
+        QSqlQuery query = m_db
+                              .select(QStringLiteral(
+                                  "select name from sqlite_master where type = 'table' and name not like 'sqlite%'"))
+                              .value();
         QVERIFY2(query.isActive(), qPrintable(m_db.lastError()));
         QStringList inSchema;
         while (query.next())
@@ -89,8 +91,8 @@ private slots:
         // The counter is the table's numbered key; tables without one have none.
         QCOMPARE(primaryKey.toLower(), described->counter.toLower());
         if (described->hasCounter()) {
-            const QString sql = m_db.scalar(QStringLiteral("select sql from sqlite_master where name = ?"), {table}).value()
-                                    .toString();
+            const QString sql =
+                m_db.scalar(QStringLiteral("select sql from sqlite_master where name = ?"), {table}).value().toString();
             QVERIFY2(sql.contains(QStringLiteral("AUTOINCREMENT"), Qt::CaseInsensitive), qPrintable(sql));
         }
         QVERIFY(described->holds(described->expertColumn.toUpper()));

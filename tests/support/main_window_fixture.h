@@ -57,7 +57,7 @@ public:
     bool trigger(const char* name) { return trigger(QLatin1String(name)); }
     // Fires a menu item that opens the modal window `windowName` (of type W)
     // and runs `step` on it while it is shown; false when no such window came.
-    template <typename W = QDialog>
+    template<typename W = QDialog>
     bool triggerModal(const char* name, const QString& windowName,
                       const std::type_identity_t<std::function<void(W*)>>& step)
     {
@@ -73,8 +73,7 @@ public:
     bool editing() const { return state.db.isOpen() && window->editState().editing; }
 
     // Inputs by objectName.
-    template <typename T>
-    T* find(const QString& name) const { return window->findChild<T*>(name); }
+    template<typename T> T* find(const QString& name) const { return window->findChild<T*>(name); }
     QLineEdit* box(const QString& name) const { return find<QLineEdit>(name); }
     CodeList* list(const QString& name) const { return find<CodeList>(name); }
     void type(const QString& name, const QString& text) { setInputText(window.get(), name, text); }
@@ -154,7 +153,10 @@ public:
     }
 
     // The database.
-    QVariant scalar(const QString& sql, const QVariantList& values = {}) { return state.db.scalar(sql, values).value_or(QVariant()); }
+    QVariant scalar(const QString& sql, const QVariantList& values = {})
+    {
+        return state.db.scalar(sql, values).value_or(QVariant());
+    }
     int count(const QString& sql, const QVariantList& values = {}) { return scalar(sql, values).toInt(); }
     // The current expert's rows of a table.
     int rowsOfExpert(const QString& table, const QString& expertColumn)

@@ -20,7 +20,7 @@ enum class Modal {
 // name when empty). A window the step left open is closed (a dialog
 // rejected), so that a failing test cannot hang. The flag it returns says,
 // once the command has returned, whether the window was seen.
-template <typename W>
+template<typename W>
 std::shared_ptr<bool> whenModalShown(const QString& objectName, std::function<void(W*)> step,
                                      Modal expected = Modal::Expected)
 {
