@@ -1,8 +1,6 @@
 #include "data_check.h"
 
 #include <QHash>
-#include <unordered_map>
-#include <unordered_set>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QThread>
@@ -12,6 +10,7 @@
 #include <thread>
 
 #include "identity_number.h"
+#include "page_plan.h"
 #include "store/database.h"
 #include "store/text_helpers.h"
 #include "stored_pages.h"
@@ -60,37 +59,6 @@ QString findingFieldName(const StoredInput& input)
     return QStringLiteral("%1（%2）").arg(input.caption, input.column);
 }
 
-// Qt's hash of a text is built to resist chosen keys; box names and codes
-// are our own short texts, looked up millions of times, so a plain FNV-1a
-// over their characters serves.
-struct ShortTextHash {
-    std::size_t operator()(const QString& text) const noexcept
-    {
-        std::size_t hash = 1469598103934665603ull;
-        for (const QChar c : text) {
-            hash ^= c.unicode();
-            hash *= 1099511628211ull;
-        }
-        return hash;
-    }
-};
-using CodeSet = std::unordered_set<QString, ShortTextHash>;
-
-// How the check reads one page, worked out once per page.
-struct PagePlan {
-    const StoredPage* page = nullptr;
-    // The inputs read: those its validation reads (found by running it once
-    // on a page of which every box is read, the identity number checked as
-    // a resident's), the code inputs, and on page 0 the name, the unit and
-    // the dates the window sets. The other columns are not fetched.
-    std::vector<bool> read;
-    std::vector<int> dateInputs;               // the dates to hold against today
-    std::vector<const CodeSet*> codes;         // per input: its code table's codes, or nullptr
-    std::unordered_map<QString, int, ShortTextHash> boxes;  // objectName -> position among the inputs
-    int numberAt = -1;                         // the identity number, on page 0
-    int sequenceAt = -1;                       // the family's sequence number
-};
-
 // What one reader of a page's rows keeps: the inputs handed to the
 // validation (built once: a new one asks the clock for today), the record
 // they read, and the findings.
@@ -124,7 +92,7 @@ public:
         if (!loadCodes() || !loadExperts())
             return fail(outcome, QString());
         for (const StoredPage& page : storedPages())
-            m_plans.push_back(planOf(page));
+            m_plans.push_back(planPage(page, m_codes, m_options.today));
         // Each page in runs of experts (so that a large page is read by
         // several readers), and the records of no expert.
         std::vector<qint64> keys;
@@ -205,54 +173,6 @@ private:
                 return false;
         }
         return true;
-    }
-
-    PagePlan planOf(const StoredPage& page) const
-    {
-        PagePlan plan;
-        plan.page = &page;
-        plan.read.assign(page.inputs.size(), false);
-        auto at = [&](const QString& box) {
-            const StoredInput* input = page.input(box);
-            return input ? int(input - page.inputs.data()) : -1;
-        };
-        auto mark = [&](const QString& box) {
-            if (at(box) >= 0)
-                plan.read[at(box)] = true;
-        };
-        PageInputs inputs;
-        inputs.page = page.page;
-        inputs.today = m_options.today;
-        inputs.isAdding = true;
-        inputs.gridColumn = [](const QString&, int) { return QStringList(); };
-        inputs.text = [&](const QString& box) {
-            mark(box);
-            return box == QLatin1String("Combo1") ? QStringLiteral("居民身份证") : QString();
-        };
-        QStringList dates = validateEveryCheck(inputs, true).dateBoxes;
-        if (page.page == 0)  // the dates of entry and of filling, set by the window
-            dates << QStringLiteral("txtA0188") << QStringLiteral("txtA01F14");
-        for (const QString& box : dates)
-            if (at(box) >= 0)
-                plan.dateInputs.push_back(at(box));
-        static const CodeSet none;
-        for (std::size_t i = 0; i < page.inputs.size(); ++i)
-            plan.boxes.emplace(page.inputs[i].box, int(i));
-        for (std::size_t i = 0; i < page.inputs.size(); ++i) {
-            const QString& source = page.inputs[i].codeSource;
-            const auto found = m_codes.constFind(source);
-            plan.codes.push_back(source.isEmpty() ? nullptr : found == m_codes.cend() ? &none : &*found);
-        }
-        plan.numberAt = at(QStringLiteral("txtA0184"));
-        plan.sequenceAt = page.sequenceBox.isEmpty() ? -1 : at(page.sequenceBox);
-        QStringList alsoRead{QStringLiteral("txtA0101"), QStringLiteral("txtA01F99")};
-        alsoRead << dates << page.sequenceBox << QStringLiteral("txtA0184");
-        for (const QString& box : alsoRead)
-            mark(box);
-        for (std::size_t i = 0; i < page.inputs.size(); ++i)
-            if (plan.codes[i])
-                plan.read[i] = true;
-        return plan;
     }
 
     // select expert[, rowKey], inputs read... from the page's table, for the
