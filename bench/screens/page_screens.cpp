@@ -2,8 +2,13 @@
 // files, so that layouts can be looked at without a display.
 //
 //   page-screens DATA_FOLDER OUTPUT_FOLDER    (run with QT_QPA_PLATFORM=offscreen)
+#include <QAbstractItemView>
+#include <QAction>
 #include <QApplication>
+#include <QCompleter>
 #include <QDir>
+#include <QInputMethodEvent>
+#include <QTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -11,6 +16,8 @@
 #include "mainwindow/main_window.h"
 #include "query/query_window.h"
 #include "store/app_state.h"
+#include "ui/code_list.h"
+#include "ui/message_box_prompter.h"
 #include "ui/prompter.h"
 
 namespace {
@@ -45,6 +52,39 @@ int main(int argc, char** argv)
         app.processEvents();
         window.grab().save(QDir(args.at(2)).filePath(QStringLiteral("page-%1.png").arg(page, 2, 10, QLatin1Char('0'))));
     }
+    // The lists' popups, which grab() of the window leaves out: a completion
+    // on page 0 while adding, and a drop-down.
+    tabs->setCurrentIndex(0);
+    if (QAction* add = window.findChild<QAction*>(QStringLiteral("mnuAddnew")))
+        add->trigger();
+    window.activateWindow();
+    if (auto* place = window.findChild<qarnet::CodeList*>(QStringLiteral("comA0111"))) {
+        place->setFocus();
+        QInputMethodEvent typed;
+        typed.setCommitString(QStringLiteral("朝阳"));
+        QCoreApplication::sendEvent(place, &typed);
+        app.processEvents();
+        if (QWidget* popup = place->completer()->popup(); popup->isVisible())
+            popup->grab().save(QDir(args.at(2)).filePath(QStringLiteral("popup-completion.png")));
+        place->completer()->popup()->hide();
+    }
+    if (auto* party = window.findChild<qarnet::CodeList*>(QStringLiteral("comA0141A"))) {
+        party->showPopup();
+        app.processEvents();
+        party->view()->window()->grab().save(QDir(args.at(2)).filePath(QStringLiteral("popup-list.png")));
+        party->hidePopup();
+    }
+    // A message box as the desktop shows it.
+    qarnet::MessageBoxPrompter boxes(&window);
+    QTimer::singleShot(0, &app, [&app, &args] {
+        if (QWidget* box = QApplication::activeModalWidget()) {
+            app.processEvents();
+            box->grab().save(QDir(args.at(2)).filePath(QStringLiteral("message-box.png")));
+            box->close();
+        }
+    });
+    boxes.information(QStringLiteral("增加基本信息完成"));
+
     // The query window on each of its condition tabs, after a query for everyone.
     qarnet::QueryWindow query(window, &window);
     query.resize(1100, 700);

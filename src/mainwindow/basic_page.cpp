@@ -137,8 +137,17 @@ void BasicPage::buildWidgets()
                     own->setBuddy(widget);
                     place->addWidget(own);
                 }
-                place->addWidget(widget, QLatin1String(input) == QLatin1String("txtA0102")
-                                         || QLatin1String(input) == QLatin1String("cmdSelect") ? 0 : 1);
+                // A short box beside a list (a date, a place's detail) takes
+                // no more than its characters need: the list keeps the room
+                // to show its whole item.
+                bool fixed = QLatin1String(input) == QLatin1String("txtA0102")
+                    || QLatin1String(input) == QLatin1String("cmdSelect");
+                if (shared && shared->kind == InputKind::Text && shared->maxLength > 0) {
+                    const QChar sample = shared->maxLength <= 8 ? QLatin1Char('0') : QChar(0x5B57);
+                    widget->setMaximumWidth(widget->fontMetrics().horizontalAdvance(QString(shared->maxLength, sample)) + 16);
+                    fixed = true;
+                }
+                place->addWidget(widget, fixed ? 0 : 1);
                 chain(widget);
             }
             if (QWidget* buddy = m_widget->findChild<QWidget*>(first))

@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QCompleter>
 #include <QFocusEvent>
+#include <QHelpEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QScreen>
@@ -11,6 +12,7 @@
 #include <QSqlQuery>
 #include <QStandardItemModel>
 #include <QStringListModel>
+#include <QToolTip>
 #include <QWheelEvent>
 
 #include "list_item_delegate.h"
@@ -226,6 +228,21 @@ void CodeList::inputMethodEvent(QInputMethodEvent* event)
 {
     QComboBox::inputMethodEvent(event);
     followTyping();
+}
+
+bool CodeList::event(QEvent* event)
+{
+    // A shown text its box cuts is shown whole when the mouse rests on it.
+    if (event->type() == QEvent::ToolTip && toolTip().isEmpty()) {
+        const QString shown = currentText();
+        const QLineEdit* box = lineEdit();
+        if (box && !shown.isEmpty() && box->fontMetrics().horizontalAdvance(shown) > box->width() - 4)
+            QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), shown, this);
+        else
+            QToolTip::hideText();
+        return true;
+    }
+    return QComboBox::event(event);
 }
 
 bool CodeList::eventFilter(QObject* watched, QEvent* event)

@@ -6,7 +6,9 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCompleter>
+#include <QHelpEvent>
 #include <QInputMethodEvent>
+#include <QToolTip>
 
 #include "main_window_fixture.h"
 #include "query/query_window.h"
@@ -213,6 +215,31 @@ private slots:
         // The first completion is highlighted without being put into the box.
         QCOMPARE(completion->currentIndex().row(), 0);
         QCOMPARE(list->currentText(), u("党"));
+    }
+
+    // A shown item its box cuts shows whole as the tooltip; one that fits, none.
+    void cutItemShowsAsTooltip()
+    {
+        MainWindowFixture f;
+        QVERIFY(f.opened && f.exposed);
+        QVERIFY(f.trigger("mnuAddnew"));
+        auto tipOf = [](CodeList* list) {
+            QToolTip::hideText();
+            if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000))
+                return QStringLiteral("(a tooltip stayed)");
+            const QPoint middle = list->rect().center();
+            QHelpEvent help(QEvent::ToolTip, middle, list->mapToGlobal(middle));
+            QCoreApplication::sendEvent(list, &help);
+            return QToolTip::isVisible() ? QToolTip::text() : QString();
+        };
+        CodeList* category = f.list(QStringLiteral("comA01F03"));
+        const QString longItem = u("1201099--信息科学与系统科学基础学科其他学科");
+        QVERIFY(category->findText(longItem) >= 0);
+        f.choose("comA01F03", longItem);
+        QVERIFY(category->fontMetrics().horizontalAdvance(longItem) > category->lineEdit()->width());
+        QCOMPARE(tipOf(category), longItem);
+        f.choose("comA0104", u("1--男性"));
+        QCOMPARE(tipOf(f.list(QStringLiteral("comA0104"))), QString());
     }
 
     // Esc on an open popup closes the popup only; the next Esc cancels.
