@@ -16,7 +16,10 @@
 #include "exchange/exchange_import.h"
 #include "exchange/export_commands.h"
 #include "exchange_fixture.h"
+#include "main_window_fixture.h"
 #include "maintenance/database_check.h"
+#include "maintenance/database_upgrade.h"
+#include "maintenance/initialisation.h"
 #include "query/query_window.h"
 #include "scripted_prompter.h"
 #include "store/busy_watcher.h"
@@ -271,8 +274,16 @@ private slots:
         QVERIFY(!grid->item(1, 1) || grid->item(1, 1)->text().isEmpty());  // the uncommitted one is not seen
     }
 
-    void damagedDatabaseRefusesImportAndWrites()
+    void damagedDatabaseRefusesBulkWrites_data()
     {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("import") << QStringLiteral("import");
+        QTest::newRow("initialisation") << QStringLiteral("initialisation");
+        QTest::newRow("upgrade") << QStringLiteral("upgrade");
+    }
+    void damagedDatabaseRefusesBulkWrites()
+    {
+        QFETCH(QString, command);
         ExchangeFolder source;
         QVERIFY(source.opened);
         const QString file = exchangeFileOf(QStringLiteral("张三"), source);
@@ -283,21 +294,71 @@ private slots:
         QString error;
         if (!state.db.open(state.databasePath(), &error))
             QSKIP("the damage reached the schema: the open refuses the file already");
-        // At start-up the window checks a file this small and tells.
-        const QString told = state.db.quickCheckIfSmall(kQuickCheckAtStartUpBytes);
-        QVERIFY2(told.contains(QStringLiteral("已损坏")) && told.contains(QStringLiteral("备份")), qPrintable(told));
-
-        ScriptedPrompter prompter;
-        QVERIFY(!importFile(state, prompter, file));
-        QVERIFY2(prompter.last().contains(QStringLiteral("已损坏")), qPrintable(prompter.last()));
-        QVERIFY2(prompter.last().contains(QStringLiteral("备份（数据文件夹的副本）")), qPrintable(prompter.last()));
+        QString told;
+        if (command == QLatin1String("import")) {
+            ScriptedPrompter prompter;
+            QVERIFY(!importFile(state, prompter, file));
+            told = prompter.last();
+        } else if (command == QLatin1String("initialisation")) {
+            QVERIFY(!emptyExpertTables(state.db, &told));
+        } else {
+            QVERIFY(!upgradeLayout(state.db, &told));
+        }
+        QVERIFY2(told.contains(QStringLiteral("已损坏")), qPrintable(told));
+        QVERIFY2(told.contains(QStringLiteral("备份（数据文件夹的副本）")), qPrintable(told));
+        // From then on nothing is written into the file.
         QVERIFY(!state.db.exec(QStringLiteral("insert into zja01 (A0101) values ('王五')")));
         QVERIFY2(state.db.lastError().contains(QStringLiteral("已损坏")), qPrintable(state.db.lastError()));
     }
 
-    void damagedDatabaseIsNotCheckedBeforeOpen()
+    // At start-up the window checks a file this small and tells.
+    void startUpCheckTellsADamagedFile()
     {
-        // The import checks the file itself, even when nothing checked it at start-up.
+        AppFolder sound;
+        QVERIFY(sound.isValid());
+        Database db;
+        QVERIFY(db.open(sound.databasePath()));
+        QVERIFY(db.quickCheckIfSmall(kQuickCheckAtStartUpBytes).isEmpty());
+        QVERIFY(db.exec(QStringLiteral("insert into zja01 (A0101) values ('王五')")));
+
+        AppFolder damaged;
+        QVERIFY(damaged.isValid());
+        QVERIFY(damage(damaged.databasePath()));
+        Database broken;
+        if (!broken.open(damaged.databasePath()))
+            QSKIP("the damage reached the schema: the open refuses the file already");
+        const QString told = broken.quickCheckIfSmall(kQuickCheckAtStartUpBytes);
+        QVERIFY2(told.contains(QStringLiteral("已损坏")) && told.contains(QStringLiteral("备份")), qPrintable(told));
+        QVERIFY(!broken.exec(QStringLiteral("insert into zja01 (A0101) values ('王五')")));
+    }
+
+    void checkDatabaseFromTheMenu_data()
+    {
+        QTest::addColumn<bool>("damaged");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("sound") << false << QStringLiteral("没有发现问题");
+        QTest::newRow("damaged") << true << QStringLiteral("已损坏");
+    }
+    void checkDatabaseFromTheMenu()
+    {
+        QFETCH(bool, damaged);
+        QFETCH(QString, told);
+        AppFolder data;
+        QVERIFY(data.isValid());
+        if (damaged)
+            QVERIFY(damage(data.databasePath()));
+        MainWindowFixture f(data.path());
+        if (!f.opened)
+            QSKIP("the damage reached the schema: the open refuses the file already");
+        f.prompter.reset();
+        QVERIFY(f.trigger("mnuCheckDatabase"));
+        QVERIFY2(f.prompter.last().contains(told), qPrintable(f.prompter.last()));
+        QCOMPARE(f.state.db.isDamaged(), damaged);
+    }
+
+    // The batch tool checks no file at start-up: its import checks it.
+    void damagedDatabaseRefusesCliImport()
+    {
         ExchangeFolder source;
         QVERIFY(source.opened);
         const QString file = exchangeFileOf(QStringLiteral("张三"), source);
@@ -306,8 +367,7 @@ private slots:
         QVERIFY(damage(folder.databasePath()));
         const CliRun run = runCli({QStringLiteral("--home"), folder.path(), QStringLiteral("import"), file});
         QCOMPARE(run.exitCode, 1);
-        QVERIFY2(run.errors.contains(QStringLiteral("已损坏")) || run.errors.contains(QStringLiteral("不是专家数据库")),
-                 qPrintable(run.errors));
+        QVERIFY2(run.errors.contains(QStringLiteral("已损坏")), qPrintable(run.errors));
         QVERIFY2(!run.errors.contains(QStringLiteral("数据成功导入数据库")), qPrintable(run.errors));
     }
 
