@@ -132,6 +132,92 @@ const QList<TableTags>& tableTags()
     return tags;
 }
 
+// A column of the current row as exchange text, as fieldText gives it for
+// the value Qt's driver reads: null as empty, numbers in plain decimal, bytes
+// taken as UTF-8.
+QString columnText(const SqliteStatement& query, int column)
+{
+    switch (query.type(column)) {
+    case SqliteStatement::Type::Null: return QString();
+    case SqliteStatement::Type::Integer: return QString::number(query.integer(column));
+    case SqliteStatement::Type::Real:
+        return QString::number(query.real(column), 'f', QLocale::FloatingPointShortest);
+    case SqliteStatement::Type::Blob: return QString::fromUtf8(query.bytes(column));
+    case SqliteStatement::Type::Text: break;
+    }
+    return query.text16(column);
+}
+
+// Appends well-formed UTF-8 escaped as appendEscaped does it; false (and
+// `out` as it was) at anything else, which then goes the way of UTF-16.
+bool appendEscapedUtf8(QByteArray& out, const QByteArray& text)
+{
+    const qsizetype start = out.size();
+    const qsizetype most = start + 6 * text.size();
+    if (out.capacity() < most)
+        out.reserve(std::max(most, 2 * out.capacity()));
+    out.resize(most);
+    char* w = out.data() + start;
+    auto put = [&w](const char* bytes, int size) {
+        std::memcpy(w, bytes, size);
+        w += size;
+    };
+    const auto* p = reinterpret_cast<const unsigned char*>(text.constData());
+    const qsizetype n = text.size();
+    auto continuation = [&](qsizetype at) { return at < n && (p[at] & 0xC0) == 0x80; };
+    for (qsizetype i = 0; i < n;) {
+        const unsigned char c = p[i];
+        if (c < 0x80) {
+            ++i;
+            switch (c) {
+            case '&': put("&amp;", 5); continue;
+            case '<': put("&lt;", 4); continue;
+            case '>': put("&gt;", 4); continue;
+            case '"': put("&quot;", 6); continue;
+            case '\t': put("&#9;", 4); continue;
+            case '\n': put("&#10;", 5); continue;
+            case '\r': put("&#13;", 5); continue;
+            default: break;
+            }
+            if (c >= 0x20)
+                *w++ = char(c);
+            continue;  // other control characters are not characters of XML 1.0
+        }
+        int length = 0;
+        if (c >= 0xC2 && c <= 0xDF) {
+            length = 2;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            // No overlong forms (E0 80..9F), no surrogates (ED A0..BF).
+            if (i + 1 < n && !(c == 0xE0 && p[i + 1] < 0xA0) && !(c == 0xED && p[i + 1] > 0x9F))
+                length = 3;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            if (i + 1 < n && !(c == 0xF0 && p[i + 1] < 0x90) && !(c == 0xF4 && p[i + 1] > 0x8F))
+                length = 4;
+        }
+        bool wellFormed = length > 0;
+        for (int k = 1; wellFormed && k < length; ++k)
+            wellFormed = continuation(i + k);
+        // U+FFFE and U+FFFF: SQLite's own UTF-16 makes them U+FFFD.
+        if (!wellFormed || (length == 3 && c == 0xEF && p[i + 1] == 0xBF && p[i + 2] >= 0xBE)) {
+            out.resize(start);
+            return false;
+        }
+        std::memcpy(w, p + i, length);
+        w += length;
+        i += length;
+    }
+    out.resize(w - out.constData());
+    return true;
+}
+
+// Appends a column's exchange text, escaped.
+void appendColumn(QByteArray& out, const SqliteStatement& query, int column)
+{
+    if (query.type(column) == SqliteStatement::Type::Text && appendEscapedUtf8(out, query.utf8(column)))
+        return;
+    appendEscaped(out, columnText(query, column));
+}
+
 const QByteArray kRecordStart("<record>\r\n");
 const QByteArray kRecordEnd("</record>\r\n");
 const QByteArray kFieldEnd("\"/>\r\n");
@@ -148,18 +234,22 @@ QByteArray escapedAttribute(const QString& value)
 
 ExchangeWriter::ExchangeWriter(Database& db) : m_db(db), m_flushFolderAtEnd(flushesFolderAtOnce()) {}
 
-QSqlQuery& ExchangeWriter::tableQuery(qsizetype index)
+SqliteStatement* ExchangeWriter::tableQuery(qsizetype index, QString* error)
 {
-    if (m_queries.isEmpty()) {
+    if (m_queries.empty()) {
         for (const ExchangeTable& table : exchangeTables()) {
-            QSqlQuery query(m_db.connection());
-            query.setForwardOnly(true);
-            query.prepare(QStringLiteral("select %1 from %2 where %3 = ?")
-                              .arg(table.columns.join(QStringLiteral(", ")), table.dbTable, table.keyColumn()));
-            m_queries << query;
+            m_queries.push_back(std::make_unique<SqliteStatement>(
+                sqliteHandleOf(m_db), QStringLiteral("select %1 from %2 where %3 = ?")
+                                          .arg(table.columns.join(QStringLiteral(", ")), table.dbTable, table.keyColumn())));
         }
     }
-    return m_queries[index];
+    SqliteStatement* query = m_queries.at(std::size_t(index)).get();
+    if (!query->isPrepared()) {
+        if (error)
+            *error = QStringLiteral("读取数据表 %1 失败：%2").arg(exchangeTables().at(index).dbTable, query->error());
+        return nullptr;
+    }
+    return query;
 }
 
 bool ExchangeWriter::writePicture(const QString& folder, const QString& base, const QByteArray& bytes,
@@ -196,42 +286,53 @@ bool ExchangeWriter::writeExpertInfo(qint64 key, const QString& folder, QByteArr
     QString expertName;
     const QList<ExchangeTable>& tables = exchangeTables();
     const QList<TableTags>& tags = tableTags();
+    const QVariant boundKey(key);
     for (qsizetype t = 0; t < tables.size(); ++t) {
         const ExchangeTable& table = tables.at(t);
-        QSqlQuery& query = tableQuery(t);
-        query.addBindValue(key);
-        if (!query.exec()) {
-            if (error)
-                *error = QStringLiteral("读取数据表 %1 失败：%2").arg(table.dbTable, query.lastError().text());
+        SqliteStatement* query = tableQuery(t, error);
+        if (!query)
             return false;
-        }
+        query->bind(1, boundKey);
         bool first = true;
         const bool isBasic = table.reading == ImportReading::Basic;
         const bool isPhoto = table.reading == ImportReading::Photo;
-        while (query.next()) {
+        for (;;) {
+            bool row = false;
+            if (!query->step(&row)) {
+                if (error)
+                    *error = QStringLiteral("读取数据表 %1 失败：%2").arg(table.dbTable, query->error());
+                query->reset();
+                return false;
+            }
+            if (!row)
+                break;
             if (first) {
                 put(out, tags.at(t).start);
                 first = false;
             }
             if (isBasic)
-                expertName = fieldText(query.value(1));
+                expertName = columnText(*query, 1);
             put(out, kRecordStart);
             for (int i = 0; i < table.columns.size(); ++i) {
-                QString value;
-                if (isPhoto && i == 1 && !query.value(1).isNull()) {
-                    if (!writePicture(folder, expertName + fieldText(query.value(2)), query.value(1).toByteArray(),
-                                      &value, error))
-                        return false;
-                } else {
-                    value = fieldText(query.value(i));
-                }
                 put(out, tags.at(t).fields.at(i));
-                appendEscaped(out, value);
+                if (isPhoto && i == 1 && query->type(1) != SqliteStatement::Type::Null) {
+                    const QByteArray bytes = query->type(1) == SqliteStatement::Type::Blob
+                        ? QByteArray(query->bytes(1))
+                        : query->text16(1).toUtf8();
+                    QString name;
+                    if (!writePicture(folder, expertName + columnText(*query, 2), bytes, &name, error)) {
+                        query->reset();
+                        return false;
+                    }
+                    appendEscaped(out, name);
+                } else {
+                    appendColumn(out, *query, i);
+                }
                 put(out, kFieldEnd);
             }
             put(out, kRecordEnd);
         }
-        query.finish();
+        query->reset();
         if (!first)
             put(out, kTableEnd);
     }

@@ -11,7 +11,11 @@
 #include <QString>
 #include <QVariant>
 
+#include <memory>
+#include <vector>
+
 #include "picture_names.h"
+#include "sqlite_statement.h"
 
 namespace qarnet {
 
@@ -41,12 +45,12 @@ public:
     bool writeExpertInfo(qint64 key, const QString& folder, QByteArray& out, QString* error);
 
 private:
-    QSqlQuery& tableQuery(qsizetype table);
+    SqliteStatement* tableQuery(qsizetype table, QString* error);
     bool writePicture(const QString& folder, const QString& base, const QByteArray& bytes, QString* name,
                       QString* error);
 
     Database& m_db;
-    QList<QSqlQuery> m_queries;  // per exchanged table, prepared on first use
+    std::vector<std::unique_ptr<SqliteStatement>> m_queries;  // per exchanged table, prepared on first use
     PictureNames m_pictureNames;  // of the file being written
     const bool m_flushFolderAtEnd;  // else each file is written through on its own
 };

@@ -85,6 +85,34 @@ void SqliteStatement::reset()
     sqlite3_clear_bindings(m_statement);
 }
 
+SqliteStatement::Type SqliteStatement::type(int column) const
+{
+    return static_cast<Type>(sqlite3_column_type(m_statement, column));
+}
+
+double SqliteStatement::real(int column) const
+{
+    return sqlite3_column_double(m_statement, column);
+}
+
+QByteArray SqliteStatement::utf8(int column) const
+{
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, column));
+    return QByteArray::fromRawData(text, sqlite3_column_bytes(m_statement, column));
+}
+
+QString SqliteStatement::text16(int column) const
+{
+    const auto* text = static_cast<const char16_t*>(sqlite3_column_text16(m_statement, column));
+    return QString::fromUtf16(text, sqlite3_column_bytes16(m_statement, column) / qsizetype(sizeof(char16_t)));
+}
+
+QByteArray SqliteStatement::bytes(int column) const
+{
+    const auto* data = static_cast<const char*>(sqlite3_column_blob(m_statement, column));
+    return QByteArray::fromRawData(data, sqlite3_column_bytes(m_statement, column));
+}
+
 qint64 SqliteStatement::integer(int column) const
 {
     return sqlite3_column_int64(m_statement, column);

@@ -4,6 +4,7 @@
 // a placeholder name for each bound value, a fifth of an import's time).
 // Values are bound as Qt's SQLite driver binds them: a null text or null
 // bytes as NULL, texts as text, bytes as a blob, integers as integers.
+#include <QByteArray>
 #include <QString>
 #include <QVariant>
 
@@ -34,7 +35,15 @@ public:
     // Ready to be bound and run again; every binding cleared.
     void reset();
 
+    enum class Type { Integer = 1, Real = 2, Text = 3, Blob = 4, Null = 5 };  // SQLite's numbers
+    Type type(int column) const;
     qint64 integer(int column) const;
+    double real(int column) const;
+    // The stored text as UTF-8, and as SQLite turns it into UTF-16.
+    QByteArray utf8(int column) const;
+    QString text16(int column) const;
+    // The stored bytes; the view is good until the next step.
+    QByteArray bytes(int column) const;
     // The column's text, or a null variant when it holds anything else.
     QVariant textOrNull(int column) const;
 

@@ -50,6 +50,8 @@ private slots:
     void fieldText();
     void valuesSurviveReading_data();
     void valuesSurviveReading();
+    void storedKindsAsText_data();
+    void storedKindsAsText();
     void escapedBytes_data();
     void escapedBytes();
     void expertWithoutRows();
@@ -139,6 +141,49 @@ void TestExchangeWriter::valuesSurviveReading()
     const qint64 key = insertRow(f.state.db, QStringLiteral("zja01"), {QStringLiteral("A0101"), QStringLiteral("A01F06")},
                                  {QStringLiteral("李四"), stored});
     QCOMPARE(valueOf(writeKeys(f, {key}), QStringLiteral("A01F06")), read);
+}
+
+void TestExchangeWriter::storedKindsAsText_data()
+{
+    // Values as SQL literals, whatever the column's declared type.
+    QTest::addColumn<QString>("literal");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("integer") << QStringLiteral("7") << QStringLiteral("7");
+    QTest::newRow("negative integer") << QStringLiteral("-42") << QStringLiteral("-42");
+    QTest::newRow("real") << QStringLiteral("12.5") << QStringLiteral("12.5");
+    QTest::newRow("whole real") << QStringLiteral("3.0") << QStringLiteral("3.0");  // a text column keeps the text
+    QTest::newRow("null") << QStringLiteral("NULL") << QString();
+    QTest::newRow("bytes taken as UTF-8") << QStringLiteral("X'E4B8AD'") << QStringLiteral("中");
+    QTest::newRow("text with escapes") << QStringLiteral("'a&b\"c'") << QStringLiteral("a&b\"c");
+    // Text that is not well-formed UTF-8 comes out as the driver reads it.
+    QTest::newRow("broken UTF-8") << QStringLiteral("CAST(X'41FF42' AS TEXT)") << QString();
+    QTest::newRow("encoded surrogate") << QStringLiteral("CAST(X'41EDA08042' AS TEXT)") << QString();
+    QTest::newRow("non-character") << QStringLiteral("CAST(X'41EFBFBE42' AS TEXT)") << QString();
+}
+
+void TestExchangeWriter::storedKindsAsText()
+{
+    QFETCH(QString, literal);
+    QFETCH(QString, text);
+    ExchangeFolder f;
+    QVERIFY(f.opened);
+    // The real column A4827 and a text column take the same literal.
+    const qint64 key = insertRow(f.state.db, QStringLiteral("zja01"), {QStringLiteral("A0101")}, {QStringLiteral("李四")});
+    QVERIFY(f.state.db.exec(QStringLiteral("update zja01 set A01F06 = %1 where A0100 = ?").arg(literal), {key}));
+    QVERIFY(f.state.db.exec(QStringLiteral("insert into zja48 (A4800, A4827) values (?, %1)").arg(literal), {key}));
+    const QByteArray xml = writeKeys(f, {key});
+    for (const QString& column : {QStringLiteral("A01F06"), QStringLiteral("A4827")}) {
+        const QString table = column == QLatin1String("A4827") ? QStringLiteral("zja48") : QStringLiteral("zja01");
+        const QString key0 = column == QLatin1String("A4827") ? QStringLiteral("A4800") : QStringLiteral("A0100");
+        // What the stored value reads as through the database driver, escaped and read back.
+        const QString expected = qarnet::fieldText(
+            f.state.db.scalar(QStringLiteral("select %1 from %2 where %3 = ?").arg(column, table, key0), {key}).value());
+        QXmlStreamReader check("<a v=\"" + escapedAttribute(expected) + "\"/>");
+        check.readNextStartElement();
+        QCOMPARE(valueOf(xml, column), check.attributes().value(QStringLiteral("v")).toString());
+        if (!text.isNull() && column == QLatin1String("A01F06"))
+            QCOMPARE(valueOf(xml, column), text);
+    }
 }
 
 void TestExchangeWriter::escapedBytes_data()
