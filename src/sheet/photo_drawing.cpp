@@ -49,8 +49,18 @@ void appendNumber(QByteArray& out, qint64 n)
 
 }  // namespace
 
-PictureAnchor anchorInBox(const FillableWorksheet& sheet, const CellRange& box, int pixelWidth, int pixelHeight)
+PictureAnchor anchorInBox(const FillableWorksheet& sheet, const CellRange& wanted, int pixelWidth, int pixelHeight)
 {
+    // A box within what a worksheet can hold.
+    constexpr int mostRows = 1048576;
+    constexpr int mostColumns = 16384;
+    CellRange box = wanted;
+    box.firstRow = std::clamp(box.firstRow, 1, mostRows);
+    box.lastRow = std::clamp(box.lastRow, box.firstRow, mostRows);
+    box.firstColumn = std::clamp(box.firstColumn, 1, mostColumns);
+    box.lastColumn = std::clamp(box.lastColumn, box.firstColumn, mostColumns);
+    pixelWidth = std::max(pixelWidth, 1);
+    pixelHeight = std::max(pixelHeight, 1);
     auto columnSize = [&](int c) { return columnPixels(sheet.columnWidth(c)); };
     auto rowSize = [&](int r) { return rowPixels(sheet.rowHeight(r)); };
     double boxWidth = 0;
@@ -78,10 +88,11 @@ PictureAnchor anchorInBox(const FillableWorksheet& sheet, const CellRange& box, 
         x += columnSize(c);
     for (int r = 1; r < box.firstRow; ++r)
         y += rowSize(r);
-    a.x = qint64(x) * kEmuPerPixel;
-    a.y = qint64(y) * kEmuPerPixel;
-    a.width = qint64(width) * kEmuPerPixel;
-    a.height = qint64(height) * kEmuPerPixel;
+    // Widths and heights are bounded (see FillableWorksheet), so these fit.
+    a.x = qint64(std::llround(x)) * kEmuPerPixel;
+    a.y = qint64(std::llround(y)) * kEmuPerPixel;
+    a.width = qint64(std::llround(width)) * kEmuPerPixel;
+    a.height = qint64(std::llround(height)) * kEmuPerPixel;
     return a;
 }
 

@@ -183,6 +183,11 @@ double toDouble(QByteArrayView text, double otherwise)
     return ok && qIsFinite(value) && value >= 0 ? value : otherwise;
 }
 
+// What spreadsheet programs allow: a column of at most 255 characters, a
+// row of at most 409 points.
+constexpr double kMostColumnWidth = 255;
+constexpr double kMostRowHeight = 409.5;
+
 void appendNumber(QByteArray& out, int n)
 {
     char digits[16];
@@ -237,14 +242,16 @@ bool FillableWorksheet::parse(const QByteArray& x, QString* error)
             format.first = toInt(scanner.attribute(tag, "min"));
             format.last = toInt(scanner.attribute(tag, "max"));
             format.style = scanner.attribute(tag, "style").toByteArray();
-            format.width = toDouble(scanner.attribute(tag, "width"), -1);
+            format.width = std::min(toDouble(scanner.attribute(tag, "width"), -1), kMostColumnWidth);
             m_columns.push_back(std::move(format));
         } else if (name == "sheetFormatPr") {
-            m_defaultHeight = toDouble(scanner.attribute(tag, "defaultRowHeight"), m_defaultHeight);
+            m_defaultHeight =
+                std::min(toDouble(scanner.attribute(tag, "defaultRowHeight"), m_defaultHeight), kMostRowHeight);
             const double base = toDouble(scanner.attribute(tag, "baseColWidth"), -1);
             if (base >= 0)
-                m_defaultWidth = base + 5.0 / 7.0;
-            m_defaultWidth = toDouble(scanner.attribute(tag, "defaultColWidth"), m_defaultWidth);
+                m_defaultWidth = std::min(base + 5.0 / 7.0, kMostColumnWidth);
+            m_defaultWidth =
+                std::min(toDouble(scanner.attribute(tag, "defaultColWidth"), m_defaultWidth), kMostColumnWidth);
         } else if (name == "sheetData") {
             found = true;
             break;
@@ -304,7 +311,7 @@ bool FillableWorksheet::parse(const QByteArray& x, QString* error)
                 else if (attribute == "s")
                     rowStyle = value;
                 else if (attribute == "ht")
-                    row.height = toDouble(value, -1);
+                    row.height = std::min(toDouble(value, -1), kMostRowHeight);
                 if (attribute != "spans") {
                     const char quote = value.contains('"') ? '\'' : '"';
                     row.changedStart += ' ' + attribute.toByteArray() + '=' + quote + value.toByteArray() + quote;
@@ -347,6 +354,8 @@ bool FillableWorksheet::parse(const QByteArray& x, QString* error)
                 return false;
             }
             row.cellCount = qsizetype(m_cells.size()) - row.firstCell;
+            if (row.height >= 0)
+                m_heights.emplace_back(row.number, row.height);
             m_rows.push_back(std::move(row));
             pos = end;
         }
@@ -398,6 +407,9 @@ bool FillableWorksheet::parse(const QByteArray& x, QString* error)
     }
     if (m_drawingAt < 0)
         m_drawingAt = m_xml.size();  // no end tag found: a drawing goes last
+    // The first height given for a row counts.
+    std::stable_sort(m_heights.begin(), m_heights.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
     return true;
 }
 
@@ -548,11 +560,9 @@ CellRange FillableWorksheet::mergedRangeAt(int row, int column) const
 
 double FillableWorksheet::rowHeight(int row) const
 {
-    for (const Row& r : m_rows) {
-        if (r.number == row && r.height >= 0)
-            return r.height;
-    }
-    return m_defaultHeight;
+    const auto at = std::lower_bound(m_heights.begin(), m_heights.end(), row,
+                                     [](const std::pair<int, double>& h, int r) { return h.first < r; });
+    return at != m_heights.end() && at->first == row ? at->second : m_defaultHeight;
 }
 
 bool setWorksheetCells(const QByteArray& worksheetXml, const SheetCells& cells, QByteArray* result, QString* error)

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 
+#include <utility>
 #include <vector>
 
 #include "sheet_cells.h"
@@ -87,6 +88,7 @@ private:
     std::vector<Cell> m_cells;
     std::vector<ColumnFormat> m_columns;
     std::vector<CellRange> m_merges;
+    std::vector<std::pair<int, double>> m_heights;  // (row, points), by row
     double m_defaultWidth = 8.43;
     double m_defaultHeight = 15;
 };

@@ -2,6 +2,7 @@
 // them left as it was.
 #include <QTest>
 
+#include "sheet/photo_drawing.h"
 #include "sheet/worksheet_xml.h"
 
 using namespace qarnet;
@@ -42,6 +43,8 @@ private slots:
     void brokenSheetIsRefused_data();
     void brokenSheetIsRefused();
     void cellAddresses();
+    void pictureStaysInItsBox_data();
+    void pictureStaysInItsBox();
 };
 
 void TestWorksheetXml::setsCells_data()
@@ -151,6 +154,55 @@ void TestWorksheetXml::cellAddresses()
     QVERIFY(!parseCellAddress(u"K"));
     QVERIFY(!parseCellAddress(u"6K"));
     QVERIFY(!parseCellAddress(u"K0"));
+}
+
+void TestWorksheetXml::pictureStaysInItsBox_data()
+{
+    QTest::addColumn<QByteArray>("format");  // sheetFormatPr and cols
+    QTest::addColumn<QByteArray>("box");     // the merged range that holds T19
+    QTest::addColumn<int>("width");          // the picture's pixels
+    QTest::addColumn<int>("height");
+    const QByteArray usual = "<sheetFormatPr defaultRowHeight=\"22\"/><cols><col min=\"1\" max=\"25\" width=\"4.3\"/></cols>";
+    QTest::newRow("portrait photo") << usual << QByteArray("T19:Y25") << 132 << 170;
+    QTest::newRow("wide photo") << usual << QByteArray("T19:Y25") << 400 << 100;
+    QTest::newRow("one pixel") << usual << QByteArray("T19:Y25") << 1 << 1;
+    // Found by the fuzzer: sizes beyond what a worksheet allows once
+    // overflowed the picture's position.
+    QTest::newRow("row height of 10^95 points")
+        << QByteArray("<sheetFormatPr defaultRowHeight=\"4" + QByteArray(95, '4') + "\"/>") << QByteArray("T19:Y25") << 132 << 170;
+    QTest::newRow("column width of 10^300") << QByteArray("<cols><col min=\"1\" max=\"25\" width=\"1e300\"/></cols>")
+                                             << QByteArray("T19:Y25") << 132 << 170;
+    QTest::newRow("box down to the last row") << usual << QByteArray("T19:Y1048576") << 132 << 170;
+    QTest::newRow("box beyond the last row and column") << usual << QByteArray("T1:ZZZ2147483647") << 132 << 170;
+}
+
+void TestWorksheetXml::pictureStaysInItsBox()
+{
+    QFETCH(QByteArray, format);
+    QFETCH(QByteArray, box);
+    QFETCH(int, width);
+    QFETCH(int, height);
+    const QByteArray xml = "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">" + format
+        + "<sheetData><row r=\"20\" ht=\"30\"/></sheetData><mergeCells count=\"1\"><mergeCell ref=\"" + box
+        + "\"/></mergeCells></worksheet>";
+    FillableWorksheet sheet;
+    QString error;
+    QVERIFY2(sheet.parse(xml, &error), qPrintable(error));
+    const CellRange range = sheet.mergedRangeAt(19, 20);
+    QCOMPARE(range.firstColumn, 20);
+    const PictureAnchor a = anchorInBox(sheet, range, width, height);
+    const int lastRow = std::min(range.lastRow, 1048576);
+    const int lastColumn = std::min(range.lastColumn, 16384);
+    QVERIFY(a.fromColumn >= range.firstColumn - 1 && a.toColumn <= lastColumn - 1 && a.fromColumn <= a.toColumn);
+    QVERIFY(a.fromRow >= range.firstRow - 1 && a.toRow <= lastRow - 1 && a.fromRow <= a.toRow);
+    for (qint64 v : {a.fromColumnOffset, a.toColumnOffset, a.fromRowOffset, a.toRowOffset, a.x, a.y})
+        QVERIFY(v >= 0);
+    QVERIFY(a.width > 0 && a.height > 0);
+    if (width >= 10 && height >= 10) {  // the aspect ratio kept, to the pixel
+        const double aspect = double(width) / height;
+        QVERIFY2(qAbs(double(a.width) / a.height - aspect) / aspect < 0.15,
+                 qPrintable(QString::number(double(a.width) / a.height)));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestWorksheetXml)
