@@ -84,6 +84,34 @@ void TestDataCheck::oneFaultOneFinding_data()
         << "insert into zja36 (a3600, a36f01, a3601, a3604, a3607, a3611, a3627) "
            "select a3600, a36f01, '张小', a3604, a3607, a3611, a3627 from zja36"
         << 11 << "a36f01" << "1" << "序号不能重复,请重新输入";
+    // A fault on each of the other pages.
+    QTest::newRow("academician without election date")
+        << "insert into zjzj01 (zjzj0100, zjzj0101, zjzj0102, zjzj0103) values (1, '1', '', '11')" << 1
+        << "zjzj0102" << "" << "当选日期不能为空！！！";
+    QTest::newRow("training without organiser")
+        << "insert into zja11 (a1100, a1107, a1111, a1114) values (1, '200101', '200102', '')" << 4 << "a1114" << ""
+        << "培训主办单位不能为空！！！";
+    QTest::newRow("title without appointing unit")
+        << "insert into zja06 (a0600, a0601, a0604, a0611) values (1, '011', '200101', '')" << 5 << "a0611" << ""
+        << "聘任单位不能为空！！！";
+    QTest::newRow("congress term in words")
+        << "insert into zjzj03 (zjzj0300, zjzj0301, zjzj0302) values (1, '01', '十')" << 7 << "zjzj0302" << "十"
+        << "届别输入有误,请按正确格式(1-2为数字)重新输入";
+    QTest::newRow("organisation joined in a year")
+        << "insert into zjzj04 (zjzj0400, zjzj0402, zjzj0409) values (1, '学会', '2001')" << 8 << "zjzj0409"
+        << "2001" << "输入日期长度必须为6或8，请重新录入";
+    QTest::newRow("honour without date")
+        << "insert into zja14 (a1400, a14f01, a1404, a1411, a1407) values (1, '10', '奖', '省', '')" << 9 << "a1407"
+        << "" << "奖励日期不能为空！！！";
+    QTest::newRow("summary of blanks")
+        << "insert into zjzj02 (zjzj0200, zjzj0201, zjzj0202) values (1, '  ', '超导')" << 10 << "zjzj0201" << "  "
+        << "主要业绩不能为空！！！";
+    QTest::newRow("conference without organiser")
+        << "insert into tbl_xshy (a0100, hymc, zbdw) values (1, '年会', null)" << 13 << "zbdw" << ""
+        << "主办单位不能为空！！！";
+    QTest::newRow("achievement dated by a year")
+        << "insert into tbl_cj (a0100, cjmc, rddw, rdsj, px) values (1, '专著', '出版社', '2001', '1')" << 14 << "rdsj"
+        << "2001" << "输入日期长度必须为6或8，请重新录入";
     // Codes that their code table lacks.
     QTest::newRow("unknown ethnic group") << "update zja01 set A0117 = '99x'" << 0 << "a0117" << "99x"
                                           << "代码不在代码表中";
