@@ -24,8 +24,9 @@ namespace qarnet {
 CodeList::CodeList(QWidget* parent) : QComboBox(parent)
 {
     // Editable through a line edit of its own rather than setEditable(true),
-    // which would also build the popup list at once: the popup is built when
-    // it is first needed (a page holds twenty lists; start-up shows them all).
+    // which first dresses the popup as a non-editable list's (a delegate
+    // replaced at once) and resizes the list on its own: work a page of
+    // twenty lists does at every start-up for nothing.
     auto* edit = new QLineEdit(this);
     edit->setPalette(palette());
     setLineEdit(edit);
