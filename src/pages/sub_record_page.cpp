@@ -179,7 +179,6 @@ void SubRecordPage::showList()
             auto* item = new QTableWidgetItem(cells.at(column));
             item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
             item->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-            item->setToolTip(cells.at(column));  // the whole text where the column cuts it
             if (idColumn && column == 0)
                 item->setBackground(fixedBrush);
             table->setItem(row, column, item);

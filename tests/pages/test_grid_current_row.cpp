@@ -5,7 +5,7 @@
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QSettings>
-#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QToolTip>
 
 #include "main_window_fixture.h"
@@ -64,11 +64,15 @@ QStringList remainingNames(MainWindowFixture& f, const GridPage& page)
 
 class GridCurrentRowTest : public QObject {
     Q_OBJECT
+    QTemporaryDir m_settings;
+
 private slots:
     void initTestCase()
     {
-        QStandardPaths::setTestModeEnabled(true);  // settings of its own, not the user's
-        QSettings().clear();
+        // Settings of its own: neither the user's nor those of other tests.
+        QVERIFY(m_settings.isValid());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settings.path());
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_settings.path());
     }
 
     void keyMovesLoadTheRow_data()
