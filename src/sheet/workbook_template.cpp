@@ -6,6 +6,7 @@
 #include <QXmlStreamReader>
 
 #include <algorithm>
+#include <limits>
 
 #include "photo_drawing.h"
 #include "sheet_picture.h"
@@ -123,8 +124,10 @@ void WorkbookTemplate::preparePhotoParts()
         for (qsizetype at = p.drawingXml.indexOf("cNvPr id=\""); at >= 0; at = p.drawingXml.indexOf("cNvPr id=\"", at + 1)) {
             const qsizetype begin = at + 10;
             const qsizetype end = p.drawingXml.indexOf('"', begin);
-            if (end > begin)
-                p.pictureId = std::max(p.pictureId, p.drawingXml.mid(begin, end - begin).toInt() + 1);
+            bool ok = false;
+            const int id = p.drawingXml.mid(begin, end - begin).toInt(&ok);
+            if (end > begin && ok && id < std::numeric_limits<int>::max())
+                p.pictureId = std::max(p.pictureId, id + 1);
         }
     }
     if (p.drawingRelsPath.isEmpty())
