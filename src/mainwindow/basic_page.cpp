@@ -11,6 +11,8 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionFrame>
 
 #include "basic_fields.h"
 #include "basic_record.h"
@@ -71,6 +73,24 @@ void setBoxColour(QLineEdit* box, const QColor& colour)
     QPalette palette = box->palette();
     palette.setColor(QPalette::Base, colour);
     box->setPalette(palette);
+}
+
+// At least wide enough to show `digits` digits whole (a date of eight), as
+// the box's style frames its text.
+void fitDigits(QLineEdit* box, int digits)
+{
+    QStyleOptionFrame option;
+    option.initFrom(box);
+    option.lineWidth = box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, box);
+    option.state |= QStyle::State_Sunken;
+    const QMargins text = box->textMargins();
+    const QMargins contents = box->contentsMargins();
+    // QLineEdit keeps two pixels free on each side of its text.
+    const int width = box->fontMetrics().horizontalAdvance(QString(digits, QLatin1Char('0'))) + 4 + text.left()
+                      + text.right() + contents.left() + contents.right();
+    const QSize frame = box->style()->sizeFromContents(QStyle::CT_LineEdit, &option,
+                                                       QSize(width, box->fontMetrics().height()), box);
+    box->setMinimumWidth(frame.width());
 }
 
 }  // namespace
@@ -136,6 +156,8 @@ void BasicPage::buildWidgets()
                     auto* own = new QLabel(QString::fromUtf8(shared->caption), m_widget);
                     own->setBuddy(widget);
                     place->addWidget(own);
+                    if (auto* box = qobject_cast<QLineEdit*>(widget); box && shared->maxLength > 0)
+                        fitDigits(box, shared->maxLength);
                 }
                 // A short box beside a list (a date, a place's detail) takes
                 // no more than its characters need: the list keeps the room

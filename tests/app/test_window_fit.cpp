@@ -37,6 +37,7 @@ private slots:
     void cleanup();
     void mainWindowLiesWithinTheScreen();
     void everyInputOfTheBasicPageCanBeReached();
+    void partyDatesShowAWholeDate();
     void queryWindowLiesWithinTheScreen();
     void longListPopupScrolls();
 
@@ -99,6 +100,20 @@ void TestWindowFit::everyInputOfTheBasicPageCanBeReached()
         QVERIFY2(scroll->viewport()->rect().contains(shown),
                  qPrintable(input->objectName() + QLatin1Char(' ') + describe(shown) + QStringLiteral(" outside ")
                             + describe(scroll->viewport()->rect())));
+    }
+}
+
+// The joining date beside each party shows an eight-digit date whole.
+void TestWindowFit::partyDatesShowAWholeDate()
+{
+    for (const char* name : {"txtA0144", "txtA0144A", "txtA0144B"}) {
+        auto* box = m_window->findChild<QLineEdit*>(QLatin1String(name));
+        QVERIFY(box);
+        box->setText(QStringLiteral("20240101"));
+        const QMargins margins = box->textMargins();
+        const int room = box->contentsRect().width() - margins.left() - margins.right() - 4;
+        const int needed = box->fontMetrics().horizontalAdvance(box->text());
+        QVERIFY2(room >= needed, qPrintable(QStringLiteral("%1: %2 px for a date of %3 px").arg(box->objectName()).arg(room).arg(needed)));
     }
 }
 
