@@ -22,6 +22,7 @@
 #include "store/app_state.h"
 #include "ui/editor_host.h"
 #include "ui/prompter.h"
+#include "ui/window_fit.h"
 
 namespace qarnet::quality {
 
@@ -89,7 +90,7 @@ DataCheckWindow::DataCheckWindow(EditorHost& host, QWidget* parent) : QDialog(pa
     connect(saveCsv, &QPushButton::clicked, this, [this] { saveShownList(ReportFormat::Csv); });
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
 
-    resize(1100, 640);
+    fitToScreen(this, QSize(1100, 640));
     fillUnits();
     runCheck();
 }

@@ -14,6 +14,7 @@
 #include "app_folder.h"
 #include "mainwindow/main_window.h"
 #include "query/query_window.h"
+#include "quality/data_check_window.h"
 #include "scripted_prompter.h"
 #include "store/app_state.h"
 #include "ui/code_list.h"
@@ -39,6 +40,7 @@ private slots:
     void everyInputOfTheBasicPageCanBeReached();
     void partyDatesShowAWholeDate();
     void queryWindowLiesWithinTheScreen();
+    void dataCheckWindowLiesWithinTheScreen();
     void longListPopupScrolls();
 
 private:
@@ -127,6 +129,16 @@ void TestWindowFit::queryWindowLiesWithinTheScreen()
              qPrintable(describe(frame) + QStringLiteral(" not within ") + describe(screenArea())));
     QVERIFY(query.width() >= query.minimumSizeHint().width());
     QVERIFY(query.height() >= query.minimumSizeHint().height());
+}
+
+void TestWindowFit::dataCheckWindowLiesWithinTheScreen()
+{
+    quality::DataCheckWindow check(*m_window, m_window);
+    check.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&check));
+    const QRect frame = check.frameGeometry();
+    QVERIFY2(screenArea().contains(frame),
+             qPrintable(describe(frame) + QStringLiteral(" not within ") + describe(screenArea())));
 }
 
 // A list's popup is built when it is first opened; it still scrolls to
