@@ -4,7 +4,9 @@
 // the time of each step of a sheet. With --openpyxl, openpyxl fills the same
 // cells into the same template, read once, side by side (openpyxl_fill.py).
 //
-// Usage: bench_unit_sheets [--keep FOLDER] [--openpyxl] [SIZE...]
+// With --photos every expert has a 20 KB photo, placed on the sheet.
+//
+// Usage: bench_unit_sheets [--keep FOLDER] [--openpyxl] [--photos] [SIZE...]
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
@@ -59,7 +61,15 @@ void insert(Database& db, const QString& sql, const QVariantList& values)
 }
 
 // One expert with every table filled about as far as the sheet has room.
-qint64 addExpert(Database& db, int n, const QString& unit)
+// A 20 KB picture whose header gives its size (132 x 170), as a photo.
+QByteArray photoBytes()
+{
+    QByteArray jpeg("\xFF\xD8\xFF\xC0\x00\x11\x08\x00\xAA\x00\x84\x03\x01\x22\x00\x02\x11\x01\x03\x11\x01", 21);
+    jpeg += QByteArray(20 * 1024 - jpeg.size() - 2, '\x55');
+    return jpeg + "\xFF\xD9";
+}
+
+qint64 addExpert(Database& db, int n, const QString& unit, bool photo)
 {
     insert(db,
            QStringLiteral("insert into zja01 (A0101, A0157, A01F99, A01F14, A0184, A0104, A0107, A0111, A0112, "
@@ -100,6 +110,8 @@ qint64 addExpert(Database& db, int n, const QString& unit)
     insert(db, QStringLiteral("insert into zja37 (a3700, a3711, a3714, a37f01, a37f02, a3707a, a3707b, a3727) values "
                               "(?, '北京市海淀区颐和园路5号', '100871', '北京大学', '100871', '010-62751234', '13800138000', 'a@pku.edu.cn')"),
            {key});
+    if (photo)
+        insert(db, QStringLiteral("insert into zja48 (A4800, A4804, A4827) values (?, ?, 20480)"), {key, photoBytes()});
     return key;
 }
 
@@ -153,7 +165,8 @@ void measureSteps(AppState& state, const QList<qint64>& keys, const QString& fol
         read += timer.nsecsElapsed();
         timer.restart();
         QByteArray zip;
-        if (!workbook.fill(content.cells, nullptr, &zip, &error))
+        const SheetPhoto photo{content.photo, kPhotoRow, kPhotoColumn};
+        if (!workbook.fill(content.cells, content.photo.isEmpty() ? nullptr : &photo, &zip, &error))
             qFatal("%s", qPrintable(error));
         fill += timer.nsecsElapsed();
         bytes += zip.size();
@@ -178,14 +191,17 @@ int main(int argc, char** argv)
     QStringList args = app.arguments().mid(1);
     QString keep;
     bool openpyxl = false;
+    bool photos = false;
     while (!args.isEmpty() && args.first().startsWith(QLatin1String("--"))) {
         const QString option = args.takeFirst();
         if (option == QLatin1String("--keep") && !args.isEmpty())
             keep = args.takeFirst();
         else if (option == QLatin1String("--openpyxl"))
             openpyxl = true;
+        else if (option == QLatin1String("--photos"))
+            photos = true;
         else
-            qFatal("usage: bench_unit_sheets [--keep FOLDER] [--openpyxl] [SIZE...]");
+            qFatal("usage: bench_unit_sheets [--keep FOLDER] [--openpyxl] [--photos] [SIZE...]");
     }
     QList<int> sizes;
     for (const QString& a : args)
@@ -207,7 +223,7 @@ int main(int argc, char** argv)
         {
             Transaction write(state.db);
             for (int n = 0; n < size; ++n)
-                keys << addExpert(state.db, n, unit);
+                keys << addExpert(state.db, n, unit, photos);
             write.commit();
         }
         const QString folder = unitSheetFolder(state, unit);
