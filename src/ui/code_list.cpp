@@ -43,7 +43,8 @@ CodeList::CodeList(QWidget* parent) : QComboBox(parent)
     completer->setCaseSensitivity(Qt::CaseInsensitive);
     m_completionLook = new ListItemDelegate(this);
     m_completionLook->setSource(model());
-    completer->popup()->installEventFilter(this);
+    // The completion popup is made when typing first completes, not with the list.
+    connect(lineEdit(), &QLineEdit::textEdited, this, &CodeList::watchCompletionPopup);
     // Choosing from the completer counts as choosing the item.
     connect(completer, qOverload<const QString&>(&QCompleter::activated), this,
             [this](const QString& text) {
@@ -189,6 +190,7 @@ void CodeList::followTyping()
     QCompleter* completion = completer();
     if (!completion || m_locked)
         return;
+    watchCompletionPopup();
     QAbstractItemView* popup = completion->popup();
     if (!popup || !popup->isVisible())
         return;
@@ -246,11 +248,19 @@ bool CodeList::event(QEvent* event)
     return QComboBox::event(event);
 }
 
+void CodeList::watchCompletionPopup()
+{
+    if (m_watchedCompletion || !completer())
+        return;
+    m_watchedCompletion = completer()->popup();
+    m_watchedCompletion->installEventFilter(this);
+}
+
 bool CodeList::eventFilter(QObject* watched, QEvent* event)
 {
     // Esc on the completion closes it, and is no shortcut of the window (no
     // cancel of the whole edit).
-    if (event->type() == QEvent::ShortcutOverride && completer() && watched == completer()->popup()
+    if (event->type() == QEvent::ShortcutOverride && m_watchedCompletion && watched == m_watchedCompletion
         && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
         event->accept();
         return true;

@@ -7,6 +7,7 @@
 // into the one item it names when the operator leaves it. Its popups are as
 // wide as the widest item.
 #include <QComboBox>
+#include <QPointer>
 
 namespace qarnet {
 
@@ -57,12 +58,14 @@ protected:
 private:
     void chooseItem(int index);
     void followTyping();
+    void watchCompletionPopup();
     int popupWidth() const;
 
     bool m_locked = false;
     bool m_holdsCodes = false;
     ListItemDelegate* m_itemLook = nullptr;    // the drop-down's items
     ListItemDelegate* m_completionLook = nullptr;  // the completion popup's
+    QPointer<QWidget> m_watchedCompletion;         // the completion popup, once made
 };
 
 // Every code list under `root` resolves its typed text.
