@@ -1,34 +1,13 @@
 // qarnet-cli run as a separate process on application folders.
 #include <QFile>
-#include <QProcess>
 #include <QTest>
 
 #include "exchange/export_commands.h"
+#include "cli_run.h"
 #include "exchange_fixture.h"
 
 using namespace qarnet;
 using namespace qarnet::testing;
-
-namespace {
-
-struct Run {
-    int exitCode = -1;
-    QString errors;
-};
-
-Run runCli(const QStringList& arguments)
-{
-    QProcess process;
-    process.start(QStringLiteral(QARNET_CLI), arguments);
-    Run run;
-    if (!process.waitForFinished(60000))
-        return run;
-    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
-    run.errors = QString::fromUtf8(process.readAllStandardError());
-    return run;
-}
-
-}  // namespace
 
 class TestQarnetCli : public QObject {
     Q_OBJECT
@@ -45,7 +24,7 @@ void TestQarnetCli::exportThenImportElsewhere()
     QVERIFY(source.opened);
     addFullExpert(source.state.db, QStringLiteral("张三"), QStringLiteral("甲"), samplePhoto());
     const qint64 second = addFullExpert(source.state.db, QStringLiteral("李四"), QStringLiteral("甲"), samplePhoto('b'));
-    Run run = runCli({QStringLiteral("--home"), source.folder.path(), QStringLiteral("export"), QStringLiteral("--unit"),
+    CliRun run = runCli({QStringLiteral("--home"), source.folder.path(), QStringLiteral("export"), QStringLiteral("--unit"),
                       QStringLiteral("甲")});
     QCOMPARE(run.exitCode, 0);
     QVERIFY2(run.errors.contains(QStringLiteral("专家信息导出到")), qPrintable(run.errors));
@@ -72,7 +51,7 @@ void TestQarnetCli::sheetsOfOneExpertAndOfAUnit()
     ExchangeFolder home;
     QVERIFY(home.opened);
     const qint64 key = addFullExpert(home.state.db, QStringLiteral("王五"), QStringLiteral("乙"), samplePhoto());
-    Run run = runCli({QStringLiteral("--home"), home.folder.path(), QStringLiteral("sheet"), QStringLiteral("--key"),
+    CliRun run = runCli({QStringLiteral("--home"), home.folder.path(), QStringLiteral("sheet"), QStringLiteral("--key"),
                       QString::number(key)});
     QCOMPARE(run.exitCode, 0);
     QVERIFY(QFile::exists(home.folder.filePath(QStringLiteral("专家信息/专家信息表（王五）.xlsx"))));
@@ -110,7 +89,7 @@ void TestQarnetCli::failuresExitNonZero()
     QFETCH(QString, message);
     ExchangeFolder f;
     QVERIFY(f.opened);
-    const Run run = runCli(QStringList{QStringLiteral("--home"), f.folder.path()} + arguments);
+    const CliRun run = runCli(QStringList{QStringLiteral("--home"), f.folder.path()} + arguments);
     QCOMPARE(run.exitCode, exitCode);
     QVERIFY2(run.errors.contains(message), qPrintable(run.errors));
 }

@@ -1,34 +1,11 @@
 // qarnet-cli check and duplicates, run as a separate process.
-#include <QProcess>
 #include <QTest>
 
+#include "cli_run.h"
 #include "quality_fixture.h"
 
 using namespace qarnet;
 using namespace qarnet::testing;
-
-namespace {
-
-struct Run {
-    int exitCode = -1;
-    QStringList lines;  // standard output
-    QString errors;
-};
-
-Run runCli(const QStringList& arguments)
-{
-    QProcess process;
-    process.start(QStringLiteral(QARNET_CLI), arguments);
-    Run run;
-    if (!process.waitForFinished(60000))
-        return run;
-    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
-    run.lines = QString::fromUtf8(process.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
-    run.errors = QString::fromUtf8(process.readAllStandardError());
-    return run;
-}
-
-}  // namespace
 
 class TestQualityCli : public QObject {
     Q_OBJECT
@@ -47,7 +24,7 @@ void TestQualityCli::checkPrintsOneLinePerFinding()
     QualityFolder home;
     QVERIFY(home.opened);
     addCleanExpert(home.state.db, QStringLiteral("张三"), QStringLiteral("甲"));
-    Run run = runCli({QStringLiteral("--home"), home.folder.path(), QStringLiteral("check")});
+    CliRun run = runCli({QStringLiteral("--home"), home.folder.path(), QStringLiteral("check")});
     QCOMPARE(run.exitCode, 0);
     QVERIFY(run.lines.isEmpty());
     QVERIFY2(run.errors.contains(QStringLiteral("检查专家1位，发现问题0处")), qPrintable(run.errors));
@@ -77,7 +54,7 @@ void TestQualityCli::checkPrintsEveryKindOfFinding()
     QualityFolder home;
     QVERIFY(home.opened);
     const QStringList problems = addOneFaultOfEachKind(home.state.db);
-    const Run run = runCli({QStringLiteral("--home"), home.folder.path(), QStringLiteral("check")});
+    const CliRun run = runCli({QStringLiteral("--home"), home.folder.path(), QStringLiteral("check")});
     QCOMPARE(run.exitCode, 1);
     QStringList printed;
     for (const QString& line : run.lines)
@@ -93,7 +70,7 @@ void TestQualityCli::duplicatesPrintOneLinePerMember()
     const qint64 first = addCleanExpert(home.state.db, QStringLiteral("张三"), QStringLiteral("甲"),
                                         QStringLiteral("110105491231002"));
     const qint64 second = addCleanExpert(home.state.db, QStringLiteral("张三"), QStringLiteral("乙"));
-    Run run = runCli({QStringLiteral("--home"), home.folder.path(), QStringLiteral("duplicates")});
+    CliRun run = runCli({QStringLiteral("--home"), home.folder.path(), QStringLiteral("duplicates")});
     QCOMPARE(run.exitCode, 1);
     QCOMPARE(run.lines, (QStringList{
         QStringLiteral("1\t证件号码\t11010519491231002X\t%1\t张三\t甲\t110105491231002\t19491231\t6\t20250115").arg(first),
@@ -115,7 +92,7 @@ void TestQualityCli::aUnitWithoutExpertsIsNoCleanUnit()
     QualityFolder home;
     QVERIFY(home.opened);
     addCleanExpert(home.state.db, QStringLiteral("张三"), QStringLiteral("省科技厅"));
-    const Run run = runCli({QStringLiteral("--home"), home.folder.path(), command, QStringLiteral("--unit"),
+    const CliRun run = runCli({QStringLiteral("--home"), home.folder.path(), command, QStringLiteral("--unit"),
                             QStringLiteral("省科枝厅")});
     QCOMPARE(run.exitCode, 1);
     QVERIFY(run.lines.isEmpty());
@@ -135,7 +112,7 @@ void TestQualityCli::badArgumentsShowTheUsage()
     QFETCH(QStringList, arguments);
     QualityFolder home;
     QVERIFY(home.opened);
-    const Run run = runCli(QStringList{QStringLiteral("--home"), home.folder.path()} + arguments);
+    const CliRun run = runCli(QStringList{QStringLiteral("--home"), home.folder.path()} + arguments);
     QCOMPARE(run.exitCode, 2);
     QVERIFY2(run.errors.contains(QStringLiteral("用法：")), qPrintable(run.errors));
 }
