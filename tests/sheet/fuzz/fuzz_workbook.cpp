@@ -6,7 +6,8 @@
 // the XML: an input that starts with '<' is a worksheet, packed into a
 // workbook around it; one that starts with '#' holds the worksheet, its
 // relationships, a drawing and the content types, separated by lines
-// "--part--", each packed under its name.
+// "--part--", each packed under its name, and a fifth part that is the
+// photo.
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
@@ -62,7 +63,7 @@ QList<QByteArray> parts(const QByteArray& text)
     static const QByteArray separator = "\n--part--\n";
     QList<QByteArray> result;
     qsizetype from = 0;
-    while (result.size() < 3) {
+    while (result.size() < 4) {
         const qsizetype at = text.indexOf(separator, from);
         if (at < 0)
             break;
@@ -95,10 +96,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static const qarnet::SheetCells cells = sampleCells();
     QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
-    if (bytes.startsWith('<'))
+    // The smallest JPEG header that gives a size: the photo's drawing parts
+    // are made too.
+    qarnet::SheetPhoto photo{QByteArray("\xFF\xD8\xFF\xC0\x00\x11\x08\x00\x40\x00\x30", 11), 19, 20};
+    if (bytes.startsWith('<')) {
         bytes = packed({bytes});
-    else if (bytes.startsWith('#'))
-        bytes = packed(parts(bytes.mid(1)));
+    } else if (bytes.startsWith('#')) {
+        QList<QByteArray> given = parts(bytes.mid(1));
+        if (given.size() == 5)
+            photo.bytes = given.takeLast();
+        bytes = packed(given);
+    }
     qarnet::WorkbookTemplate workbook;
     QString error;
     if (!workbook.loadBytes(bytes, QStringLiteral("fuzz.xlsx"), &error)) {
@@ -106,10 +114,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             std::abort();
         return 0;
     }
-    // The smallest JPEG header that gives a size: the photo's drawing parts
-    // are made too.
-    static const qarnet::SheetPhoto photo{QByteArray("\xFF\xD8\xFF\xC0\x00\x11\x08\x00\x40\x00\x30", 11), 19, 20};
-    for (const qarnet::SheetPhoto* withPhoto : {static_cast<const qarnet::SheetPhoto*>(nullptr), &photo}) {
+    for (const qarnet::SheetPhoto* withPhoto : {static_cast<const qarnet::SheetPhoto*>(nullptr), static_cast<const qarnet::SheetPhoto*>(&photo)}) {
         QByteArray filled;
         if (!workbook.fill(cells, withPhoto, &filled, &error)) {
             if (!usableReason(error))

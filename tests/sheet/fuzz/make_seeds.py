@@ -88,3 +88,16 @@ for n, source in enumerate(sys.argv[1:]):
         sheet = z.read("xl/worksheets/sheet1.xml")
     with open(os.path.join(corpus, "worksheet%d.xml" % (n + 1)), "wb") as f:
         f.write(sheet)
+
+# The parts form with a fifth part, the photo, of each kind the sheet reads.
+import struct
+PHOTOS = {
+    "png": b"\x89PNG\r\n\x1a\n" + struct.pack(">I", 13) + b"IHDR" + struct.pack(">II", 132, 170) + b"\x08\x02\x00\x00\x00",
+    "gif": b"GIF89a" + struct.pack("<HH", 132, 170) + b"\x00\x00\x00;",
+    "bmp": b"BM" + b"\x00" * 12 + struct.pack("<Iii", 40, 132, -170) + b"\x00" * 28,
+    "jpeg": b"\xff\xd8\xff\xe0\x00\x10JFIF\x00\x01\x01\x00\x00\x01\x00\x01\x00\x00"
+            b"\xff\xc0\x00\x11\x08\x00\xaa\x00\x84\x03\x01\x22\x00\x02\x11\x01\x03\x11\x01\xff\xd9",
+}
+for kind, photo in PHOTOS.items():
+    with open(os.path.join(corpus, "parts_photo_%s.txt" % kind), "wb") as f:
+        f.write(("#" + SMALL.replace('<drawing r:id="rId1"/>', "") + SEP + SEP + SEP + CT + SEP).encode() + photo)
