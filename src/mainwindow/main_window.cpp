@@ -191,6 +191,12 @@ void MainWindow::showPage(int pageIndex)
     m_tabs->setCurrentIndex(pageIndex);
 }
 
+void MainWindow::selectRecord(const QString& key)
+{
+    if (PageController* shown = page(m_shownPage))
+        shown->selectRecord(key);
+}
+
 void MainWindow::onPageChanged(int pageIndex)
 {
     if (m_revertingPage)

@@ -38,6 +38,7 @@ public:
     int currentPage() const;
     // A page switch from code, with the same steps as the operator's click.
     void showPage(int page) override;
+    void selectRecord(const QString& key) override;
     // Empties / locks the inputs of the page shown.
     void clear();
     void lockPage(bool locked);

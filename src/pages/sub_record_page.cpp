@@ -260,6 +260,37 @@ void SubRecordPage::rowClicked(int row)
     table->selectRow(row);
 }
 
+void SubRecordPage::selectRecord(const QString& key)
+{
+    QTableWidget* table = widgets().grid;
+    if (!table || key.isEmpty() || m_page.shape == PageShape::SingleRecord)
+        return;
+    int keyColumn = 0;  // the id column of an id list
+    if (m_page.shape == PageShape::SequenceList) {
+        keyColumn = -1;
+        for (int column = 0; column < static_cast<int>(m_page.columns.size()); ++column) {
+            const std::vector<const char*>& loads = m_page.columns.at(static_cast<size_t>(column)).loads;
+            if (std::any_of(loads.begin(), loads.end(),
+                            [this](const char* name) { return qstrcmp(name, m_page.sequenceField) == 0; }))
+                keyColumn = column;
+        }
+        if (keyColumn < 0)
+            return;
+    }
+    for (int row = 0; row < table->rowCount(); ++row) {
+        const QTableWidgetItem* item = table->item(row, keyColumn);
+        if (!item || item->text().trimmed() != key.trimmed())
+            continue;
+        {
+            const RecordGrid::QuietScope quiet(qobject_cast<RecordGrid*>(table));
+            table->setCurrentCell(row, 0);
+        }
+        rowClicked(row);
+        table->scrollToItem(table->item(row, 0));
+        return;
+    }
+}
+
 void SubRecordPage::loadStoredColumns()
 {
     if (m_page.storedLoads.empty())

@@ -36,6 +36,7 @@ public:
     // A modify of a family member keeps the sequence number that names the row.
     void beginEdit(bool adding) override;
     void endEdit() override;
+    void selectRecord(const QString& key) override;
 
     const PageDescription& page() const { return m_page; }
     QTableWidget* grid() const { return widgets().grid; }

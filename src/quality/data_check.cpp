@@ -401,10 +401,13 @@ private:
         finding.unit = expert.unit;
         finding.page = page.page;
         finding.pageCaption = page.caption;
-        if (plan.sequenceAt >= 0)
-            finding.row = QStringLiteral("序号 %1").arg(row.shown.at(plan.sequenceAt));
-        else if (!page.rowKey.isEmpty())
-            finding.row = QStringLiteral("id %1").arg(row.id);
+        if (plan.sequenceAt >= 0) {
+            finding.recordKey = row.shown.at(plan.sequenceAt);
+            finding.row = QStringLiteral("序号 %1").arg(finding.recordKey);
+        } else if (!page.rowKey.isEmpty()) {
+            finding.recordKey = row.id;
+            finding.row = QStringLiteral("id %1").arg(finding.recordKey);
+        }
         if (input) {
             finding.inputAt = int(input - page.inputs.data());
             finding.field = findingFieldName(*input);

@@ -273,7 +273,7 @@ void DataCheckWindow::openFinding(const QModelIndex& index)
         m_host.prompter().information(QStringLiteral("这条记录没有对应的基本信息，不能打开专家"));
         return;
     }
-    m_chosen = ChosenExpert{finding.expertKey, finding.page};
+    m_chosen = ChosenExpert{finding.expertKey, finding.page, finding.recordKey};
     accept();
 }
 
@@ -281,7 +281,7 @@ void DataCheckWindow::openDuplicate(int row)
 {
     if (row < 0 || row >= int(m_duplicateKeys.size()))
         return;
-    m_chosen = ChosenExpert{m_duplicateKeys[row], 0};
+    m_chosen = ChosenExpert{m_duplicateKeys[row], 0, QString()};
     accept();
 }
 

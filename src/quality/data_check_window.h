@@ -27,6 +27,7 @@ class FindingModel;
 struct ChosenExpert {
     qint64 key = 0;
     int page = 0;
+    QString record;  // the id or sequence number of the record on that page; "" for none
 };
 
 class DataCheckWindow : public QDialog {

@@ -12,6 +12,7 @@ struct Finding {
     int page = 0;      // the page that shows the value, 0 to 14
     QString pageCaption;
     QString row;       // which record of a list page: "id 12", "序号 3"; "" otherwise
+    QString recordKey; // that record's id or sequence number alone: "12", "3"
     QString field;     // the input's caption and column, e.g. "出生日期（a0107）"
     QString value;     // the stored value
     QString problem;   // the page's own message, or what the check adds

@@ -27,6 +27,8 @@ void openDataCheckWindow(EditorHost& host)
     host.openExpert(chosen->key);
     if (chosen->page != 0)
         host.showPage(chosen->page);
+    if (!chosen->record.isEmpty())
+        host.selectRecord(chosen->record);
 }
 
 }  // namespace qarnet

@@ -1,6 +1,7 @@
 #pragma once
 // What the windows opened from the main window (query, choosers, exports,
 // sheets, maintenance) may ask of it.
+#include <QString>
 #include <QtGlobal>
 
 #include "store/app_state.h"
@@ -25,6 +26,9 @@ public:
     virtual void openExpert(qint64 key) = 0;
     // Shows page 0 to 14 as a switch from code does (hosts without pages ignore it).
     virtual void showPage(int page) { Q_UNUSED(page); }
+    // On the page shown, makes the record `key` (its id, or its sequence
+    // number) the grid's current row, loaded into the inputs.
+    virtual void selectRecord(const QString& key) { Q_UNUSED(key); }
     // Empties the inputs of the page shown.
     virtual void clearShownPage() = 0;
     // Leaves no expert current (the main window also returns its title to "Qarnet").

@@ -2,6 +2,7 @@
 // One tab page of the main window as the window drives it: the page switch
 // clears, locks, fills the lists once and shows; the record commands insert,
 // update and delete through it.
+class QString;
 class QWidget;
 
 namespace qarnet {
@@ -31,6 +32,10 @@ public:
     // (saved or cancelled): the page sets what it keeps fixed meanwhile.
     virtual void beginEdit(bool adding) { (void)adding; }
     virtual void endEdit() {}
+    // Makes the record `key` names (a list page's id, or its sequence number)
+    // the grid's current row and loads it as a click on it does; nothing when
+    // no row of the page shown holds it.
+    virtual void selectRecord(const QString& key) { (void)key; }
 };
 
 }  // namespace qarnet

@@ -90,6 +90,8 @@ private slots:
     void listsCountsAndFiltersTheFindings();
     void savesTheShownListAsWorkbookAndCsv();
     void doubleClickShowsTheExpertOnThePageOfTheFinding();
+    void doubleClickLoadsTheRecordOfTheFinding_data();
+    void doubleClickLoadsTheRecordOfTheFinding();
     void aRecordWithoutBasicRowCannotBeOpened();
     void duplicatesTabOpensTheChosenMember();
     void refusedWhileEditing();
@@ -209,6 +211,58 @@ void TestDataCheckWindow::doubleClickShowsTheExpertOnThePageOfTheFinding()
     auto* grid = f.window->findChild<QTableWidget*>(QStringLiteral("MSFlexGrid2"));
     QVERIFY(grid);
     QCOMPARE(grid->rowCount(), 1);  // the expert's one education
+}
+
+void TestDataCheckWindow::doubleClickLoadsTheRecordOfTheFinding_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QString>("insert");  // a second, faulty record of the expert (bound to its key)
+    QTest::addColumn<QString>("grid");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("loaded");
+    // Rows keyed by id: the grid's first column is the id.
+    QTest::newRow("id list") << 3
+                             << QStringLiteral("insert into zja08 (a0800, a0801, a0804, a0807, a0814, a0837, a0831) "
+                                               "values (?, '11', '198009', '198407', '', '2', '1')")
+                             << QStringLiteral("MSFlexGrid2") << QStringLiteral("txtA0804") << QStringLiteral("198009");
+    // Rows keyed by a typed sequence number.
+    QTest::newRow("sequence list")
+        << 11
+        << QStringLiteral("insert into zja36 (a3600, a36f01, a3601, a3604, a3607, a3611, a3627) "
+                          "values (?, '2', '李兰', '02', '20990101', '省医院护士', '01')")
+        << QStringLiteral("MSFlexGrid9") << QStringLiteral("txtA3601") << QStringLiteral("李兰");
+}
+
+void TestDataCheckWindow::doubleClickLoadsTheRecordOfTheFinding()
+{
+    QFETCH(int, page);
+    QFETCH(QString, insert);
+    QFETCH(QString, grid);
+    QFETCH(QString, box);
+    QFETCH(QString, loaded);
+    MainWindowFixture f;
+    QVERIFY(f.opened);
+    const qint64 key = addCleanExpert(f.state.db, QStringLiteral("李四"), QStringLiteral("乙"));
+    QVERIFY(f.state.db.exec(insert, {key}));
+    QString record;
+    QVERIFY(withCheckWindow(f, [&](DataCheckWindow* window) {
+        auto* findings = child<QTableView>(window, "gridFindings");
+        QCOMPARE(findings->model()->rowCount(), 1);
+        record = findings->model()->index(0, 4).data().toString().section(QLatin1Char(' '), 1);
+        doubleClick(findings, 0);
+    }));
+    QCOMPARE(f.tabs()->currentIndex(), page);
+    auto* table = f.window->findChild<QTableWidget*>(grid);
+    QVERIFY(table);
+    QCOMPARE(table->rowCount(), 2);
+    QCOMPARE(table->currentRow(), 1);  // not the clean record before it
+    QCOMPARE(table->item(1, 0)->text(), record);
+    QVERIFY(table->selectionModel()->isRowSelected(1, QModelIndex()));
+    auto* input = f.window->findChild<QLineEdit*>(box);
+    QVERIFY(input);
+    QCOMPARE(input->text(), loaded);
+    QVERIFY(f.window->editState().recordSelected);
+    QVERIFY(f.prompter.shown.isEmpty());
 }
 
 void TestDataCheckWindow::aRecordWithoutBasicRowCannotBeOpened()
