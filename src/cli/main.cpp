@@ -56,11 +56,12 @@ bool parseKey(const QString& text, qint64* key)
 }
 
 // `--key K` or `--unit TEXT`: runs the one expert's command or the unit's.
-int runForKeyOrUnit(const QStringList& args, const std::function<bool(qint64)>& forKey,
+int runForKeyOrUnit(const QString& command, const QStringList& args, const std::function<bool(qint64)>& forKey,
                     const std::function<UnitOutcome(const QString&, TerminalProgress*)>& forUnit)
 {
+    const QString expected = QStringLiteral("%1 后面要写 --key 专家编号 或 --unit 报送单位（只写其中一个）").arg(command);
     if (args.size() != 2)
-        return usage();
+        return usage(expected);
     if (args.at(0) == QLatin1String("--key")) {
         qint64 key = 0;
         if (!parseKey(args.at(1), &key))
@@ -75,13 +76,13 @@ int runForKeyOrUnit(const QStringList& args, const std::function<bool(qint64)>& 
         TerminalProgress progress;
         return forUnit(args.at(1), &progress) == UnitOutcome::Done ? 0 : kFailed;
     }
-    return usage();
+    return usage(expected);
 }
 
 int runExport(AppState& state, TerminalPrompter& prompter, const QStringList& args)
 {
     return runForKeyOrUnit(
-        args, [&](qint64 key) { return qarnet::exportExpert(state, prompter, key); },
+        QStringLiteral("export"), args, [&](qint64 key) { return qarnet::exportExpert(state, prompter, key); },
         [&](const QString& unit, TerminalProgress* progress) {
             return qarnet::exportUnit(state, prompter, unit, progress);
         });
@@ -92,7 +93,7 @@ int runSheet(AppState& state, TerminalPrompter& prompter, const QStringList& arg
     // With no folder the sheet of one expert goes to 专家信息/专家信息表（name）.xlsx and
     // names itself in its success message.
     return runForKeyOrUnit(
-        args, [&](qint64 key) { return qarnet::outputExpertSheet(state, prompter, key, QString()); },
+        QStringLiteral("sheet"), args, [&](qint64 key) { return qarnet::outputExpertSheet(state, prompter, key, QString()); },
         [&](const QString& unit, TerminalProgress* progress) {
             return qarnet::outputUnitSheets(state, prompter, unit, progress);
         });
@@ -101,7 +102,7 @@ int runSheet(AppState& state, TerminalPrompter& prompter, const QStringList& arg
 int runImport(AppState& state, TerminalPrompter& prompter, const QStringList& files)
 {
     if (files.isEmpty())
-        return usage();
+        return usage(QStringLiteral("import 后面要写要导入的交换文件"));
     int failures = 0;
     for (const QString& file : files) {
         TerminalProgress progress;

@@ -73,6 +73,13 @@ void TestQarnetCli::failuresExitNonZero_data()
     QTest::newRow("unknown command") << QStringList{QStringLiteral("merge")} << 2 << QStringLiteral("不认识的命令");
     QTest::newRow("bad key") << QStringList{QStringLiteral("export"), QStringLiteral("--key"), QStringLiteral("x")} << 2
                              << QStringLiteral("专家编号不对");
+    QTest::newRow("unit without its name") << QStringList{QStringLiteral("export"), QStringLiteral("--unit")} << 2
+                                           << QStringLiteral("export 后面要写 --key 专家编号 或 --unit 报送单位");
+    QTest::newRow("one word too many")
+        << QStringList{QStringLiteral("sheet"), QStringLiteral("--key"), QStringLiteral("1"), QStringLiteral("2")} << 2
+        << QStringLiteral("sheet 后面要写 --key 专家编号 或 --unit 报送单位");
+    QTest::newRow("import without files") << QStringList{QStringLiteral("import")} << 2
+                                          << QStringLiteral("import 后面要写要导入的交换文件");
     QTest::newRow("no such expert") << QStringList{QStringLiteral("export"), QStringLiteral("--key"), QStringLiteral("999")}
                                     << 1 << QStringLiteral("没有编号为 999 的专家");
     QTest::newRow("unit without experts")
