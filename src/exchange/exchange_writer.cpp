@@ -6,6 +6,7 @@
 #include <QSqlError>
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 
 #include "exchange_tables.h"
@@ -218,6 +219,19 @@ void appendColumn(QByteArray& out, const SqliteStatement& query, int column)
     appendEscaped(out, columnText(query, column));
 }
 
+// The end of the run of keys starting at `start`: keys rising, the range
+// they span at most a few times their number, so that reading the rows of
+// the whole range costs little more than reading each expert's own.
+qsizetype runAfter(const QList<qint64>& keys, qsizetype start)
+{
+    const qint64 first = keys.at(start);
+    qsizetype end = start + 1;
+    while (end < keys.size() && keys.at(end) > keys.at(end - 1)
+           && quint64(keys.at(end)) - quint64(first) < 4 * quint64(end - start + 1) + 64)
+        ++end;
+    return end;
+}
+
 const QByteArray kRecordStart("<record>\r\n");
 const QByteArray kRecordEnd("</record>\r\n");
 const QByteArray kFieldEnd("\"/>\r\n");
@@ -234,23 +248,90 @@ QByteArray escapedAttribute(const QString& value)
 
 ExchangeWriter::ExchangeWriter(Database& db) : m_db(db), m_flushFolderAtEnd(flushesFolderAtOnce()) {}
 
-SqliteStatement* ExchangeWriter::tableQuery(qsizetype index, QString* error)
+bool ExchangeWriter::prepareQueries(QString* error)
 {
-    if (m_queries.empty()) {
+    if (m_tables.empty()) {
         for (const ExchangeTable& table : exchangeTables()) {
-            m_queries.push_back(std::make_unique<SqliteStatement>(
-                sqliteHandleOf(m_db), QStringLiteral("select %1 from %2 where %3 = ?")
-                                          .arg(table.columns.join(QStringLiteral(", ")), table.dbTable, table.keyColumn())));
+            // Rows by expert, then by rowid: what "where key = ?" gives for
+            // each expert, through the index on the key or without one.
+            m_tables.push_back({std::make_unique<SqliteStatement>(
+                sqliteHandleOf(m_db),
+                QStringLiteral("select %1 from %2 where %3 between ? and ? order by %3, rowid")
+                    .arg(table.columns.join(QStringLiteral(", ")), table.dbTable, table.keyColumn()))});
         }
     }
-    SqliteStatement* query = m_queries.at(std::size_t(index)).get();
-    if (!query->isPrepared()) {
-        if (error)
-            *error = QStringLiteral("读取数据表 %1 失败：%2").arg(exchangeTables().at(index).dbTable, query->error());
-        return nullptr;
+    for (std::size_t t = 0; t < m_tables.size(); ++t) {
+        if (!m_tables.at(t).query->isPrepared()) {
+            if (error)
+                *error = QStringLiteral("读取数据表 %1 失败：%2")
+                             .arg(exchangeTables().at(qsizetype(t)).dbTable, m_tables.at(t).query->error());
+            m_tables.clear();
+            return false;
+        }
     }
-    return query;
+    return true;
 }
+
+bool ExchangeWriter::stepTable(qsizetype t, QString* error)
+{
+    TableRows& rows = m_tables.at(std::size_t(t));
+    if (rows.query->step(&rows.onRow))
+        return true;
+    if (error)
+        *error = QStringLiteral("读取数据表 %1 失败：%2").arg(exchangeTables().at(t).dbTable, rows.query->error());
+    rows.onRow = false;
+    return false;
+}
+
+bool ExchangeWriter::startRun(qint64 first, qint64 last, QString* error)
+{
+    if (!prepareQueries(error))
+        return false;
+    const QVariant from(first);
+    const QVariant to(last);
+    for (qsizetype t = 0; t < qsizetype(m_tables.size()); ++t) {
+        SqliteStatement& query = *m_tables.at(std::size_t(t)).query;
+        query.reset();
+        query.bind(1, from);
+        query.bind(2, to);
+        if (!stepTable(t, error))
+            return false;
+    }
+    return true;
+}
+
+namespace {
+
+// How the expert column of the current row stands to `key`: below, equal or
+// above, as SQLite compares a stored value with an integer.
+int comparedToKey(const SqliteStatement& query, qint64 key)
+{
+    switch (query.type(0)) {
+    case SqliteStatement::Type::Null: return -1;
+    case SqliteStatement::Type::Integer: {
+        const qint64 value = query.integer(0);
+        return value < key ? -1 : value > key ? 1 : 0;
+    }
+    case SqliteStatement::Type::Real: {
+        // Exactly, also where a double cannot hold every integer.
+        const double value = query.real(0);
+        if (value < -9223372036854775808.0)
+            return -1;
+        if (value >= 9223372036854775808.0)
+            return 1;
+        const double whole = std::floor(value);
+        const qint64 integer = qint64(whole);
+        if (integer != key)
+            return integer < key ? -1 : 1;
+        return whole == value ? 0 : 1;
+    }
+    case SqliteStatement::Type::Text:
+    case SqliteStatement::Type::Blob: break;
+    }
+    return 1;
+}
+
+}  // namespace
 
 bool ExchangeWriter::writePicture(const QString& folder, const QString& base, const QByteArray& bytes,
                                   QString* name, QString* error)
@@ -281,58 +362,54 @@ bool ExchangeWriter::writePicture(const QString& folder, const QString& base, co
 
 bool ExchangeWriter::writeExpertInfo(qint64 key, const QString& folder, QByteArray& out, QString* error)
 {
+    return startRun(key, key, error) && writeRunExpert(key, folder, out, error);
+}
+
+bool ExchangeWriter::writeRunExpert(qint64 key, const QString& folder, QByteArray& out, QString* error)
+{
     out += "<info>";
     out += kLineBreak;
     QString expertName;
     const QList<ExchangeTable>& tables = exchangeTables();
     const QList<TableTags>& tags = tableTags();
-    const QVariant boundKey(key);
     for (qsizetype t = 0; t < tables.size(); ++t) {
         const ExchangeTable& table = tables.at(t);
-        SqliteStatement* query = tableQuery(t, error);
-        if (!query)
-            return false;
-        query->bind(1, boundKey);
+        TableRows& rows = m_tables.at(std::size_t(t));
+        const SqliteStatement& query = *rows.query;
+        // Rows of experts between this one and the one before that are not written.
+        while (rows.onRow && comparedToKey(query, key) < 0) {
+            if (!stepTable(t, error))
+                return false;
+        }
         bool first = true;
         const bool isBasic = table.reading == ImportReading::Basic;
         const bool isPhoto = table.reading == ImportReading::Photo;
-        for (;;) {
-            bool row = false;
-            if (!query->step(&row)) {
-                if (error)
-                    *error = QStringLiteral("读取数据表 %1 失败：%2").arg(table.dbTable, query->error());
-                query->reset();
-                return false;
-            }
-            if (!row)
-                break;
+        while (rows.onRow && comparedToKey(query, key) == 0) {
             if (first) {
                 put(out, tags.at(t).start);
                 first = false;
             }
             if (isBasic)
-                expertName = columnText(*query, 1);
+                expertName = columnText(query, 1);
             put(out, kRecordStart);
             for (int i = 0; i < table.columns.size(); ++i) {
                 put(out, tags.at(t).fields.at(i));
-                if (isPhoto && i == 1 && query->type(1) != SqliteStatement::Type::Null) {
-                    const QByteArray bytes = query->type(1) == SqliteStatement::Type::Blob
-                        ? QByteArray(query->bytes(1))
-                        : query->text16(1).toUtf8();
+                if (isPhoto && i == 1 && query.type(1) != SqliteStatement::Type::Null) {
+                    const QByteArray bytes = query.type(1) == SqliteStatement::Type::Blob ? QByteArray(query.bytes(1))
+                                                                                          : query.text16(1).toUtf8();
                     QString name;
-                    if (!writePicture(folder, expertName + columnText(*query, 2), bytes, &name, error)) {
-                        query->reset();
+                    if (!writePicture(folder, expertName + columnText(query, 2), bytes, &name, error))
                         return false;
-                    }
                     appendEscaped(out, name);
                 } else {
-                    appendColumn(out, *query, i);
+                    appendColumn(out, query, i);
                 }
                 put(out, kFieldEnd);
             }
             put(out, kRecordEnd);
+            if (!stepTable(t, error))
+                return false;
         }
-        query->reset();
         if (!first)
             put(out, kTableEnd);
     }
@@ -367,8 +444,13 @@ bool ExchangeWriter::writeFile(const QList<qint64>& keys, const QString& folder,
     bool ok = true;
     QString failure;
     QString reason;  // of a failed write
+    qsizetype runEnd = 0;  // keys before this index belong to the run being read
     for (qsizetype i = 0; i < keys.size() && ok; ++i) {
-        ok = writeExpertInfo(keys.at(i), folder, out, &failure);
+        if (i == runEnd) {
+            runEnd = runAfter(keys, i);
+            ok = startRun(keys.at(i), keys.at(runEnd - 1), &failure);
+        }
+        ok = ok && writeRunExpert(keys.at(i), folder, out, &failure);
         out += kLineBreak;
         if (ok && out.size() >= kFlushSize) {
             ok = writeAll(file, out, &reason);
@@ -389,7 +471,7 @@ bool ExchangeWriter::writeFile(const QList<qint64>& keys, const QString& folder,
         ok = false;
         failure = QStringLiteral("无法把文件夹 %1 写入磁盘：%2").arg(QDir::toNativeSeparators(folder), reason);
     }
-    m_queries.clear();  // no statement outlives the read
+    m_tables.clear();  // no statement outlives the read
     reading.commit();
     if (progress)
         progress->end();

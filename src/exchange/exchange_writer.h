@@ -45,12 +45,24 @@ public:
     bool writeExpertInfo(qint64 key, const QString& folder, QByteArray& out, QString* error);
 
 private:
-    SqliteStatement* tableQuery(qsizetype table, QString* error);
+    // Each table is read once for a run of experts whose keys rise and lie
+    // close together (a unit's experts): its rows from the run's first key to
+    // its last, by expert and then by rowid, the order in which a statement
+    // per expert gives them; the experts' <info> elements take their rows in
+    // turn. Keys out of order or far apart make runs of one expert.
+    bool startRun(qint64 first, qint64 last, QString* error);
+    bool writeRunExpert(qint64 key, const QString& folder, QByteArray& out, QString* error);
+    bool prepareQueries(QString* error);
+    bool stepTable(qsizetype table, QString* error);
     bool writePicture(const QString& folder, const QString& base, const QByteArray& bytes, QString* name,
                       QString* error);
 
     Database& m_db;
-    std::vector<std::unique_ptr<SqliteStatement>> m_queries;  // per exchanged table, prepared on first use
+    struct TableRows {
+        std::unique_ptr<SqliteStatement> query;  // one table's rows of a range of experts
+        bool onRow = false;                      // stepped onto a row not yet written
+    };
+    std::vector<TableRows> m_tables;  // per exchanged table, prepared on first use
     PictureNames m_pictureNames;  // of the file being written
     const bool m_flushFolderAtEnd;  // else each file is written through on its own
 };

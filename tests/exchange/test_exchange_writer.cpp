@@ -55,6 +55,8 @@ private slots:
     void escapedBytes_data();
     void escapedBytes();
     void expertWithoutRows();
+    void expertsInAnyOrderAndSpacing_data();
+    void expertsInAnyOrderAndSpacing();
     void nullPhotoMakesNoPicture();
     void pictureNamesNeverCollide();
     void pictureNameTakenOnDisk();
@@ -218,6 +220,75 @@ void TestExchangeWriter::expertWithoutRows()
     const QByteArray onlyBasic = writeKeys(f, {key});
     QCOMPARE(onlyBasic.count("<table "), 1);
     QVERIFY(onlyBasic.contains("<table tablename=\"ZJA01\">"));
+}
+
+void TestExchangeWriter::expertsInAnyOrderAndSpacing_data()
+{
+    QTest::addColumn<QList<int>>("order");  // indexes into the experts made below
+    QTest::newRow("rising") << QList<int>{0, 1, 2, 3};
+    QTest::newRow("falling") << QList<int>{3, 2, 1, 0};
+    QTest::newRow("skipping experts") << QList<int>{0, 2};
+    QTest::newRow("far apart") << QList<int>{0, 4, 5, 1};
+    QTest::newRow("mixed") << QList<int>{5, 1, 2, 4, 0, 3};
+}
+
+void TestExchangeWriter::expertsInAnyOrderAndSpacing()
+{
+    // A file of several experts holds each expert's <info> as a file of that
+    // expert alone has it: the expert's rows of every table in rowid order,
+    // no row of another expert, whatever the order and spacing of the keys.
+    QFETCH(QList<int>, order);
+    ExchangeFolder f;
+    QVERIFY(f.opened);
+    Database& db = f.state.db;
+    QList<qint64> experts;
+    for (int n = 0; n < 4; ++n)
+        experts << addFullExpert(db, QStringLiteral("专家%1").arg(n), QStringLiteral("单位"),
+                                 samplePhoto(char('a' + n)));
+    for (qint64 far : {qint64(1) << 40, (qint64(1) << 40) + 1}) {
+        insertRow(db, QStringLiteral("zja01"), {QStringLiteral("A0100"), QStringLiteral("A0101")},
+                  {far, QStringLiteral("远%1").arg(far)});
+        experts << far;
+    }
+    // Rows added later, in turns, so that each expert's rowids interleave
+    // with the others'; rows of no exported expert among them, one under a
+    // key that is no whole number.
+    for (int turn = 0; turn < 2; ++turn) {
+        for (const qint64 key : {experts.at(2), experts.at(5), experts.at(0), experts.at(1) + 1000}) {
+            insertRow(db, QStringLiteral("zja36"), {QStringLiteral("a3600"), QStringLiteral("a3601")},
+                      {key, QStringLiteral("第%1轮").arg(turn)});
+        }
+        QVERIFY(
+            db.exec(QStringLiteral("insert into zja36 (a3600, a3601) values (?, 'x')"), {double(experts.at(1)) + 0.5}));
+    }
+    int written = 0;
+    auto write = [&](const QList<qint64>& keys) {
+        const QString folder = f.folder.filePath(QStringLiteral("out%1").arg(written++));
+        QDir().mkpath(folder);
+        QString error;
+        ExchangeWriter writer(db);
+        if (!writer.writeFile(keys, folder, folder + QStringLiteral("/x.xml"), nullptr, &error))
+            qWarning() << error;
+        return readBytes(folder + QStringLiteral("/x.xml"));
+    };
+    const QByteArray head("<totalinfo version=\"1.0\">\r\n");
+    const QByteArray tail("</totalinfo>");
+    QList<qint64> keys;
+    QByteArray expected = head;
+    for (int index : order) {
+        keys << experts.at(index);
+        const QByteArray alone = write({experts.at(index)});
+        QVERIFY(alone.startsWith(head) && alone.endsWith(tail));
+        expected += alone.mid(head.size(), alone.size() - head.size() - tail.size());
+    }
+    expected += tail;
+    const QByteArray together = write(keys);
+    QCOMPARE(together, expected);
+    // Each expert's own rows, in rowid order.
+    const qsizetype first = together.indexOf("第0轮");
+    if (order.contains(0) || order.contains(2) || order.contains(5))
+        QVERIFY(first >= 0 && together.indexOf("第1轮", first) > first);
+    QVERIFY(!together.contains("\"x\""));
 }
 
 void TestExchangeWriter::nullPhotoMakesNoPicture()
