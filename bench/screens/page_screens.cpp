@@ -26,6 +26,7 @@ public:
     void information(const QString&) override {}
     bool question(const QString&) override { return true; }
     QString openFile(const QString&, const QString&) override { return QString(); }
+    QString saveFile(const QString&, const QString&, const QString&) override { return QString(); }
 };
 }  // namespace
 

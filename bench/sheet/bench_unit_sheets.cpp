@@ -41,6 +41,7 @@ public:
     void information(const QString&) override { ++messages; }
     bool question(const QString&) override { return true; }
     QString openFile(const QString&, const QString&) override { return {}; }
+    QString saveFile(const QString&, const QString&, const QString&) override { return {}; }
     int messages = 0;
 };
 

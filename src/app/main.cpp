@@ -33,6 +33,7 @@ public:
         return false;
     }
     QString openFile(const QString&, const QString&) override { return QString(); }
+    QString saveFile(const QString&, const QString&, const QString&) override { return QString(); }
 };
 
 }  // namespace

@@ -32,6 +32,14 @@ QString TerminalPrompter::openFile(const QString& caption, const QString& filter
     return QString();
 }
 
+QString TerminalPrompter::saveFile(const QString& caption, const QString& suggestedPath, const QString& filter)
+{
+    Q_UNUSED(caption);
+    Q_UNUSED(suggestedPath);
+    Q_UNUSED(filter);
+    return QString();
+}
+
 TerminalProgress::TerminalProgress() : m_terminal(QARNET_ISATTY(QARNET_FILENO(stderr)) != 0) {}
 
 void TerminalProgress::begin(const QString& label, qint64 total)

@@ -14,6 +14,8 @@ public:
     // A batch run has no one to ask: it goes on.
     bool question(const QString& text) override;
     QString openFile(const QString& caption, const QString& filter) override;
+    // Nobody to choose a file: nothing is saved.
+    QString saveFile(const QString& caption, const QString& suggestedPath, const QString& filter) override;
 };
 
 class TerminalProgress : public ProgressSink {

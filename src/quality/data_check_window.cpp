@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -308,9 +309,21 @@ QString DataCheckWindow::saveShownList(ReportFormat format)
 {
     const bool duplicates = m_tabs->currentIndex() == kDuplicatesTab;
     const QString title = duplicates ? QStringLiteral("重复专家") : QStringLiteral("数据检查结果");
-    const QString path = reportPath(m_host.state(), title, format);
+    const QString suggested = reportPath(m_host.state(), title, format);
+    // The dialog opens in the suggested folder only when it exists; one made
+    // for it and left empty goes again.
+    const QString folder = QFileInfo(suggested).absolutePath();
+    const bool folderMade = !QFileInfo(folder).exists() && !QFileInfo(folder).isSymLink() && QDir().mkpath(folder);
+    const QString filter =
+        format == ReportFormat::Csv ? QStringLiteral("CSV 文件 (*.csv)") : QStringLiteral("Excel 文件 (*.xlsx)");
+    const QString path = m_host.prompter().saveFile(QStringLiteral("保存%1").arg(title), suggested, filter);
     QString error;
-    if (!writeReport(path, format, title, shownRows(), &error)) {
+    const bool written = !path.isEmpty() && writeReport(path, format, title, shownRows(), &error);
+    if (folderMade)
+        QDir().rmdir(folder);  // fails, as it should, when it holds anything
+    if (path.isEmpty())
+        return QString();
+    if (!written) {
         m_host.prompter().information(error);
         return QString();
     }

@@ -41,9 +41,10 @@ public:
 
     // Runs the check and the finder for the unit chosen in comUnit.
     void runCheck();
-    // Saves the list of the tab shown, as shown (filtered and sorted), into
-    // the folder 数据检查; tells the operator where. Returns the path, or ""
-    // when nothing was written.
+    // Saves the list of the tab shown, as shown (filtered and sorted), where
+    // the operator chooses (suggested: the folder 数据检查 of the data
+    // folder); tells where. Returns the path, or "" when nothing was written
+    // (cancelled, or failed with the reason shown).
     QString saveShownList(ReportFormat format);
 
     std::optional<ChosenExpert> chosenExpert() const { return m_chosen; }

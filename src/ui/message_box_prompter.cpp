@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
@@ -60,6 +61,26 @@ QString MessageBoxPrompter::openFile(const QString& caption, const QString& filt
 {
     const QString chosen =
         QFileDialog::getOpenFileName(dialogParent(m_parent), caption, rememberedFolder(caption, filter), filter);
+    rememberFolderOf(caption, filter, chosen);
+    return chosen;
+}
+
+// Opens in the folder the dialog last saved into, else in the suggested
+// one, with the suggested name; a name typed without an ending gets the
+// suggested name's.
+QString MessageBoxPrompter::saveFile(const QString& caption, const QString& suggestedPath, const QString& filter)
+{
+    const QFileInfo suggested(suggestedPath);
+    const QString remembered = rememberedFolder(caption, filter);
+    QFileDialog dialog(dialogParent(m_parent), caption, QString(), filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDirectory(remembered.isEmpty() ? suggested.absolutePath() : remembered);
+    dialog.selectFile(suggested.fileName());
+    dialog.setDefaultSuffix(suggested.suffix());
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    const QString chosen = dialog.selectedFiles().constFirst();
     rememberFolderOf(caption, filter, chosen);
     return chosen;
 }

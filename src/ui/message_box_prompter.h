@@ -13,6 +13,7 @@ public:
     void information(const QString& text) override;
     bool question(const QString& text) override;
     QString openFile(const QString& caption, const QString& filter) override;
+    QString saveFile(const QString& caption, const QString& suggestedPath, const QString& filter) override;
 
 private:
     QWidget* m_parent;

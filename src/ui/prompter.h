@@ -17,6 +17,10 @@ public:
     // A file-open dialog; the empty text when cancelled. `filter` is a Qt
     // name filter such as "jpg 文件 (*.jpg *.JPG)".
     virtual QString openFile(const QString& caption, const QString& filter) = 0;
+    // A file-save dialog showing `suggestedPath` (its folder and name); the
+    // path chosen, or the empty text when cancelled. Replacing a file that
+    // exists is confirmed in the dialog.
+    virtual QString saveFile(const QString& caption, const QString& suggestedPath, const QString& filter) = 0;
 };
 
 }  // namespace qarnet

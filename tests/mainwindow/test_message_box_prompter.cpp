@@ -1,6 +1,11 @@
 // The desktop prompter: modal boxes titled "Qarnet", no icon, Chinese buttons,
-// and the answer of the button pressed.
+// and the answer of the button pressed; the save dialog's suggestion, the
+// folder it remembers and its answer.
 #include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -39,7 +44,63 @@ void pressWhenShown(QMessageBox::StandardButton answer, Seen* seen)
 
 class MessageBoxPrompterTest : public QObject {
     Q_OBJECT
+    QTemporaryDir m_settings;  // the dialogs' remembered folders, not the user's
+
 private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_settings.isValid());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settings.path());
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_settings.path());
+    }
+
+    // Opens on the suggested folder and name; a name typed without an ending
+    // gets the suggested one's; the folder saved into is where the same
+    // dialog opens next time; a cancel answers nothing.
+    void saveDialog()
+    {
+        QTemporaryDir suggestedFolder;
+        QTemporaryDir chosenFolder;
+        QVERIFY(suggestedFolder.isValid() && chosenFolder.isValid());
+        const QString caption = QStringLiteral("保存数据检查结果");
+        const QString filter = QStringLiteral("Excel 文件 (*.xlsx)");
+        MessageBoxPrompter prompter(nullptr);
+
+        QString title;
+        QString shownFolder;
+        QStringList shownFiles;
+        auto answer = [&](const QString& typed) {
+            whenModalShown<QFileDialog>({}, [&, typed](QFileDialog* dialog) {
+                title = dialog->windowTitle();
+                shownFolder = dialog->directory().absolutePath();
+                shownFiles = dialog->selectedFiles();
+                QCOMPARE(dialog->acceptMode(), QFileDialog::AcceptSave);
+                if (typed.isEmpty()) {
+                    dialog->reject();
+                    return;
+                }
+                dialog->setDirectory(QFileInfo(typed).absolutePath());
+                dialog->selectFile(QFileInfo(typed).fileName());
+                QMetaObject::invokeMethod(dialog, "accept");
+            });
+        };
+
+        const QString suggested = QDir(suggestedFolder.path()).filePath(QStringLiteral("数据检查结果（1）.xlsx"));
+        answer(QDir(chosenFolder.path()).filePath(QStringLiteral("给省里")));
+        QCOMPARE(prompter.saveFile(caption, suggested, filter),
+                 QDir(chosenFolder.path()).filePath(QStringLiteral("给省里.xlsx")));
+        QCOMPARE(title, caption);
+        QCOMPARE(shownFolder, QFileInfo(suggestedFolder.path()).canonicalFilePath());
+        QCOMPARE(shownFiles, QStringList{suggested});
+
+        answer(QString());
+        QCOMPARE(prompter.saveFile(caption, QDir(suggestedFolder.path()).filePath(QStringLiteral("数据检查结果（2）.xlsx")),
+                                   filter),
+                 QString());
+        QCOMPARE(shownFolder, QFileInfo(chosenFolder.path()).canonicalFilePath());
+        QCOMPARE(shownFiles, QStringList{QDir(chosenFolder.path()).filePath(QStringLiteral("数据检查结果（2）.xlsx"))});
+    }
+
     void informationAndQuestion()
     {
         MessageBoxPrompter prompter(nullptr);

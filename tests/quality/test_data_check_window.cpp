@@ -5,7 +5,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
@@ -13,6 +15,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -89,6 +92,11 @@ private slots:
     void listsEveryKindOfFinding();
     void listsCountsAndFiltersTheFindings();
     void savesTheShownListAsWorkbookAndCsv();
+    void cancelledSaveWritesNothing_data();
+    void cancelledSaveWritesNothing();
+    void savesIntoTheSuggestedFolder();
+    void refusesATargetItCannotWriteSafely_data();
+    void refusesATargetItCannotWriteSafely();
     void doubleClickShowsTheExpertOnThePageOfTheFinding();
     void doubleClickLoadsTheRecordOfTheFinding_data();
     void doubleClickLoadsTheRecordOfTheFinding();
@@ -163,6 +171,11 @@ void TestDataCheckWindow::savesTheShownListAsWorkbookAndCsv()
     f.state.db.exec(QStringLiteral("insert into zjzj02 (zjzj0200, zjzj0201, zjzj0202) values (?, ?, '')"),
                     {key, QStringLiteral("一行,\"二\"\n三行")});
 
+    QTemporaryDir out;
+    QVERIFY(out.isValid());
+    const QString chosenWorkbook = out.filePath(QStringLiteral("给省里的.xlsx"));
+    const QString chosenCsv = out.filePath(QStringLiteral("给省里的.csv"));
+    f.prompter.savePaths = {chosenWorkbook, chosenCsv};
     QString workbook;
     QString csv;
     QVERIFY(withCheckWindow(f, [&](DataCheckWindow* window) {
@@ -170,9 +183,20 @@ void TestDataCheckWindow::savesTheShownListAsWorkbookAndCsv()
         workbook = window->saveShownList(ReportFormat::Workbook);
         csv = window->saveShownList(ReportFormat::Csv);
     }));
-    QVERIFY(workbook.endsWith(QLatin1String(".xlsx")));
-    QVERIFY(workbook.startsWith(f.folder.filePath(QStringLiteral("数据检查/数据检查结果（"))));
-    QCOMPARE(f.prompter.shown.value(0), QStringLiteral("数据检查结果已保存到") + workbook);
+    QCOMPARE(workbook, chosenWorkbook);
+    QCOMPARE(csv, chosenCsv);
+    QCOMPARE(f.prompter.saveCaptions, QStringList(2, QStringLiteral("保存数据检查结果")));
+    QCOMPARE(f.prompter.fileFilters, (QStringList{QStringLiteral("Excel 文件 (*.xlsx)"), QStringLiteral("CSV 文件 (*.csv)")}));
+    // Suggested: the folder 数据检查 of the data folder, the moment in the name.
+    const QString suggestedStart = f.folder.filePath(QStringLiteral("数据检查/数据检查结果（"));
+    QVERIFY(f.prompter.suggestedPaths.value(0).startsWith(suggestedStart));
+    QVERIFY(f.prompter.suggestedPaths.value(0).endsWith(QStringLiteral("）.xlsx")));
+    QVERIFY(f.prompter.suggestedPaths.value(1).startsWith(suggestedStart));
+    QVERIFY(f.prompter.suggestedPaths.value(1).endsWith(QStringLiteral("）.csv")));
+    QCOMPARE(f.prompter.shown, (QStringList{QStringLiteral("数据检查结果已保存到") + workbook,
+                                            QStringLiteral("数据检查结果已保存到") + csv}));
+    QCOMPARE(QDir(out.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             (QStringList{QStringLiteral("给省里的.csv"), QStringLiteral("给省里的.xlsx")}));  // nothing left beside
 
     const QString k = QString::number(key);
     QCOMPARE(workbookText(workbook),
@@ -182,8 +206,11 @@ void TestDataCheckWindow::savesTheShownListAsWorkbookAndCsv()
                  k + QStringLiteral("\t李四\t乙\t行政职务\tid 1\t任职单位（a0201b）\t\t任职单位不能为空！！！\n") +
                  k + QStringLiteral("\t李四\t乙\t业绩\t\t目前研究方向（zjzj0202）\t\t目前研究方向不能为空！！！\n"));
 
-    // Unfiltered, in CSV: a byte order mark, quoted cells, a formula kept as text.
+    // Unfiltered, in CSV over the filtered one: a byte order mark, quoted
+    // cells, a formula kept as text.
+    f.prompter.savePaths = {chosenCsv};
     QVERIFY(withCheckWindow(f, [&](DataCheckWindow* window) { csv = window->saveShownList(ReportFormat::Csv); }));
+    QCOMPARE(csv, chosenCsv);
     QFile file(csv);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
@@ -192,6 +219,126 @@ void TestDataCheckWindow::savesTheShownListAsWorkbookAndCsv()
     QCOMPARE(lines.value(0), QStringLiteral("专家编号,姓名,报送单位,页,记录,项目,值,问题"));
     QCOMPARE(lines.value(1), k + QStringLiteral(",李四,乙,基本,,民族（a0117）,'=1+2,代码不在代码表中"));
     QCOMPARE(lines.size(), 6);  // heading, four findings, and the empty text after the last line end
+}
+
+void TestDataCheckWindow::cancelledSaveWritesNothing_data()
+{
+    QTest::addColumn<bool>("earlierList");  // 数据检查 holds a list saved before
+    QTest::newRow("no folder yet") << false;
+    QTest::newRow("a list saved before") << true;
+}
+
+void TestDataCheckWindow::cancelledSaveWritesNothing()
+{
+    QFETCH(bool, earlierList);
+    MainWindowFixture f;
+    QVERIFY(f.opened);
+    const qint64 key = addCleanExpert(f.state.db, QStringLiteral("李四"), QStringLiteral("乙"));
+    f.state.db.exec(QStringLiteral("update zja08 set a0814 = '' where a0800 = ?"), {key});
+    const QDir folder(f.folder.filePath(QStringLiteral("数据检查")));
+    const QString earlier = folder.filePath(QStringLiteral("数据检查结果（20250101-080000）.csv"));
+    if (earlierList) {
+        QVERIFY(QDir().mkpath(folder.path()));
+        QFile file(earlier);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write("earlier") == 7);
+    }
+    f.prompter.savePaths = {QString()};  // cancelled; then none queued, also cancelled
+    QStringList saved;
+    QVERIFY(withCheckWindow(f, [&](DataCheckWindow* window) {
+        saved << window->saveShownList(ReportFormat::Workbook) << window->saveShownList(ReportFormat::Csv);
+        child<QTabWidget>(window, "tabCheck")->setCurrentIndex(DataCheckWindow::kDuplicatesTab);
+        saved << window->saveShownList(ReportFormat::Csv);
+    }));
+    QCOMPARE(saved, QStringList(3, QString()));
+    QCOMPARE(f.prompter.suggestedPaths.size(), 3);
+    QVERIFY(f.prompter.shown.isEmpty());
+    QCOMPARE(folder.exists(), earlierList);
+    if (earlierList) {
+        QCOMPARE(folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{QFileInfo(earlier).fileName()});
+        QFile file(earlier);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("earlier"));
+    }
+}
+
+void TestDataCheckWindow::savesIntoTheSuggestedFolder()
+{
+    MainWindowFixture f;
+    QVERIFY(f.opened);
+    addCleanExpert(f.state.db, QStringLiteral("王芳"), QStringLiteral("甲"), QString(), QStringLiteral("19700101"));
+    addCleanExpert(f.state.db, QStringLiteral("王芳"), QStringLiteral("乙"), QString(), QStringLiteral("19700101"));
+    f.prompter.savePaths = {ScriptedPrompter::kSuggested};
+    QString saved;
+    QVERIFY(withCheckWindow(f, [&](DataCheckWindow* window) {
+        child<QTabWidget>(window, "tabCheck")->setCurrentIndex(DataCheckWindow::kDuplicatesTab);
+        saved = window->saveShownList(ReportFormat::Workbook);
+    }));
+    QCOMPARE(f.prompter.saveCaptions, QStringList{QStringLiteral("保存重复专家")});
+    QVERIFY(saved.startsWith(f.folder.filePath(QStringLiteral("数据检查/重复专家（"))));
+    QCOMPARE(f.prompter.shown, QStringList{QStringLiteral("重复专家已保存到") + saved});
+    const QStringList lines = workbookText(saved).split(QLatin1Char('\n'));
+    QCOMPARE(lines.value(0), QStringLiteral("重复专家"));
+    QCOMPARE(lines.size(), 5);  // title, headings, the two members, the empty text after the last
+}
+
+void TestDataCheckWindow::refusesATargetItCannotWriteSafely_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::addColumn<QString>("target");  // what the chosen name is, in folder "out"
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("link, workbook") << int(ReportFormat::Workbook) << QStringLiteral("link")
+                                    << QStringLiteral("这是一个符号链接，不会通过它写入，请另选文件名");
+    QTest::newRow("link, csv") << int(ReportFormat::Csv) << QStringLiteral("link")
+                               << QStringLiteral("这是一个符号链接，不会通过它写入，请另选文件名");
+    QTest::newRow("link to nothing") << int(ReportFormat::Csv) << QStringLiteral("dangling link")
+                                     << QStringLiteral("这是一个符号链接，不会通过它写入，请另选文件名");
+    QTest::newRow("folder") << int(ReportFormat::Csv) << QStringLiteral("folder")
+                            << QStringLiteral("这是一个文件夹，请另选文件名");
+    QTest::newRow("missing folder") << int(ReportFormat::Workbook) << QStringLiteral("missing folder")
+                                    << QStringLiteral("文件夹“%1/没有”不存在");
+}
+
+void TestDataCheckWindow::refusesATargetItCannotWriteSafely()
+{
+    QFETCH(int, format);
+    QFETCH(QString, target);
+    QFETCH(QString, reason);
+    MainWindowFixture f;
+    QVERIFY(f.opened);
+    const qint64 key = addCleanExpert(f.state.db, QStringLiteral("李四"), QStringLiteral("乙"));
+    f.state.db.exec(QStringLiteral("update zja08 set a0814 = '' where a0800 = ?"), {key});
+    QTemporaryDir out;
+    QVERIFY(out.isValid());
+    const QString elsewhere = out.filePath(QStringLiteral("别处的文件"));
+    {
+        QFile file(elsewhere);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write("kept") == 4);
+    }
+    QString chosen = out.filePath(QStringLiteral("列表"));
+    if (target == QLatin1String("link"))
+        QVERIFY(QFile::link(elsewhere, chosen));
+    else if (target == QLatin1String("dangling link"))
+        QVERIFY(QFile::link(out.filePath(QStringLiteral("不存在")), chosen));
+    else if (target == QLatin1String("folder"))
+        QVERIFY(QDir(out.path()).mkdir(QStringLiteral("列表")));
+    else
+        chosen = out.filePath(QStringLiteral("没有/列表"));
+    const QStringList before = QDir(out.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+
+    f.prompter.savePaths = {chosen};
+    QString saved = QStringLiteral("not asked");
+    QVERIFY(withCheckWindow(f, [&](DataCheckWindow* window) {
+        saved = window->saveShownList(static_cast<ReportFormat>(format));
+    }));
+    QCOMPARE(saved, QString());
+    QCOMPARE(f.prompter.shown,
+             QStringList{QStringLiteral("无法写入文件“%1”（%2）").arg(chosen, reason.arg(out.path()))});
+    QCOMPARE(QDir(out.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot), before);
+    QFile file(elsewhere);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("kept"));
+    QVERIFY(target != QLatin1String("link") || QFileInfo(chosen).isSymLink());
 }
 
 void TestDataCheckWindow::doubleClickShowsTheExpertOnThePageOfTheFinding()
