@@ -1,26 +1,17 @@
 #include "import_summary.h"
 
-#include <QHash>
 #include <QStringList>
 #include <algorithm>
 
 #include "exchange_tables.h"
+#include "store/expert_tables.h"
 
 namespace qarnet {
 
 QString captionOf(const QString& dbTable)
 {
-    static const QHash<QString, QString> captions = {
-        {QStringLiteral("zja01"), QStringLiteral("基本")},      {QStringLiteral("zja48"), QStringLiteral("照片")},
-        {QStringLiteral("zjzj01"), QStringLiteral("院士")},     {QStringLiteral("zja37"), QStringLiteral("地址")},
-        {QStringLiteral("zja08"), QStringLiteral("学习简历")},  {QStringLiteral("zja11"), QStringLiteral("培训")},
-        {QStringLiteral("zja06"), QStringLiteral("专业技术职务")}, {QStringLiteral("zja02"), QStringLiteral("行政职务")},
-        {QStringLiteral("zjzj03"), QStringLiteral("三会")},     {QStringLiteral("zjzj04"), QStringLiteral("学术组织")},
-        {QStringLiteral("zja14"), QStringLiteral("奖励或荣誉")}, {QStringLiteral("zjzj02"), QStringLiteral("业绩")},
-        {QStringLiteral("zja36"), QStringLiteral("家庭")},      {QStringLiteral("tbl_cdkyxm"), QStringLiteral("科研项目")},
-        {QStringLiteral("tbl_xshy"), QStringLiteral("学术会议")}, {QStringLiteral("tbl_cj"), QStringLiteral("重要成就")},
-    };
-    return captions.value(dbTable, dbTable);
+    const ExpertTable* table = expertTable(dbTable);
+    return table ? table->caption : dbTable;
 }
 
 void ImportSummary::count(const ExchangeTable& table, bool added)

@@ -166,7 +166,7 @@ void MainWindow::buildPages()
         scroll->setWidgetResizable(true);
         scroll->setFrameShape(QFrame::NoFrame);
         scroll->setWidget(content);
-        m_tabs->addTab(scroll, QString::fromUtf8(pages::pageTabCaption(index)));
+        m_tabs->addTab(scroll, pages::pageTabCaption(index));
     }
     connect(m_tabs, &QTabWidget::currentChanged, this, &MainWindow::onPageChanged);
     setCentralWidget(m_tabs);

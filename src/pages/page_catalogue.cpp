@@ -26,13 +26,13 @@ const PageDescription* pageDescription(int page)
     return &pages.at(page - 1);
 }
 
-const char* pageTabCaption(int page)
+QString pageTabCaption(int page)
 {
-    static const char* const kCaptions[15] = {
-        "基本", "院士", "地址", "学习简历", "培训", "专业技术职务", "行政职务", "三会",
-        "学术组织", "奖励或荣誉", "业绩", "家庭", "科研项目", "学术会议", "重要成就",
-    };
-    return page >= 0 && page < 15 ? kCaptions[page] : "";
+    if (page == 0)
+        return expertTables().first().caption;
+    const PageDescription* description = pageDescription(page);
+    const ExpertTable* table = description ? expertTable(QString::fromUtf8(description->table)) : nullptr;
+    return table ? table->caption : QString();
 }
 
 const FieldDescription* fieldDescription(const PageDescription& page, const char* name)

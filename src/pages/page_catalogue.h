@@ -19,7 +19,8 @@ PageDescription researchProjectPage();        // 12 科研项目
 PageDescription conferencePage();             // 13 学术会议
 PageDescription achievementPage();            // 14 重要成就
 
-// The tab caption of page 0 to 14 of the main window; "" for any other index.
-const char* pageTabCaption(int page);
+// The tab caption of page 0 to 14 of the main window (its table's caption);
+// empty for any other index.
+QString pageTabCaption(int page);
 
 }  // namespace qarnet::pages

@@ -23,7 +23,7 @@ StoredPage basicPage()
 {
     StoredPage page;
     page.page = 0;
-    page.caption = QString::fromUtf8(pages::pageTabCaption(0));
+    page.caption = pages::pageTabCaption(0);
     page.table = QStringLiteral("zja01");
     page.expertColumn = QStringLiteral("a0100");
     for (const BasicField& field : basicFields()) {
@@ -60,7 +60,7 @@ StoredPage subRecordPage(const pages::PageDescription& description)
 {
     StoredPage page;
     page.page = description.page;
-    page.caption = QString::fromUtf8(pages::pageTabCaption(description.page));
+    page.caption = pages::pageTabCaption(description.page);
     page.table = QString::fromLatin1(description.table);
     page.expertColumn = pages::expertColumn(description).toLower();
     if (description.shape == pages::PageShape::IdList)

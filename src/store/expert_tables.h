@@ -13,6 +13,9 @@ struct ExpertTable {
     QString expertColumn;  // holds the expert's a0100 (in zja01 the key itself)
     QString counter;       // the counter column the database numbers, or empty
     QString exchangeName;  // `tablename` in exchange files
+    // The caption of the table's page in the main window ("照片" for the
+    // photo, which shares page 0 with zja01), also naming it in messages.
+    QString caption;
     // Every column but the `id` counter, expert column first, in the order and
     // spelling of an exchange file's fields.
     QStringList columns;

@@ -23,7 +23,12 @@ private slots:
         QCOMPARE(f.window->windowTitle(), QStringLiteral("Qarnet"));
         QCOMPARE(f.tabs()->count(), 15);
         QCOMPARE(f.tabs()->currentIndex(), 0);
-        QCOMPARE(f.tabs()->tabText(3), QString::fromUtf8("学习简历"));
+        const QStringList captions = QString::fromUtf8(
+                                         "基本 院士 地址 学习简历 培训 专业技术职务 行政职务 三会 学术组织 "
+                                         "奖励或荣誉 业绩 家庭 科研项目 学术会议 重要成就")
+                                         .split(u' ');
+        for (int tab = 0; tab < 15; ++tab)
+            QCOMPARE(f.tabs()->tabText(tab), captions.at(tab));
         QCOMPARE(f.state.currentExpertKey, 0);
         QVERIFY(!f.action(QStringLiteral("mnuSave"))->isEnabled());
         QVERIFY(!f.action(QStringLiteral("Toolbar1Button3"))->isEnabled());
