@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QStringList>
+#include <cstdio>
 #include <functional>
 
 #include "app/data_folder.h"
@@ -46,6 +47,19 @@ int usage(const QString& problem = QString())
         printLine(problem);
     printLine(QString::fromUtf8(kUsageText));
     return kUsage;
+}
+
+// Asked for (`help`, `--help`, `-h`): the usage on standard output, success.
+int help()
+{
+    std::fputs(QString::fromUtf8(kUsageText).append(u'\n').toLocal8Bit().constData(), stdout);
+    std::fflush(stdout);
+    return 0;
+}
+
+bool asksForHelp(const QString& word)
+{
+    return word == QLatin1String("help") || word == QLatin1String("--help") || word == QLatin1String("-h");
 }
 
 bool parseKey(const QString& text, qint64* key)
@@ -120,6 +134,8 @@ int main(int argc, char** argv)
     // The same name as the desktop application: both find the same user folder.
     QCoreApplication::setApplicationName(QStringLiteral("Qarnet"));
     QStringList args = QCoreApplication::arguments().mid(1);
+    if (!args.isEmpty() && asksForHelp(args.first()))
+        return help();
     QString home;
     QString error;
     int waitSeconds = qarnet::cli::kDefaultWaitSeconds;
@@ -129,6 +145,8 @@ int main(int argc, char** argv)
     if (args.isEmpty())
         return usage();
     const QString command = args.takeFirst();
+    if (asksForHelp(command))
+        return help();
     const QStringList commands{QStringLiteral("export"), QStringLiteral("import"), QStringLiteral("sheet"),
                                QStringLiteral("check"), QStringLiteral("duplicates")};
     if (!commands.contains(command))

@@ -16,6 +16,8 @@ private slots:
     void sheetsOfOneExpertAndOfAUnit();
     void failuresExitNonZero_data();
     void failuresExitNonZero();
+    void helpGoesToStandardOutput_data();
+    void helpGoesToStandardOutput();
 };
 
 void TestQarnetCli::exportThenImportElsewhere()
@@ -99,6 +101,28 @@ void TestQarnetCli::failuresExitNonZero()
     const CliRun run = runCli(QStringList{QStringLiteral("--home"), f.folder.path()} + arguments);
     QCOMPARE(run.exitCode, exitCode);
     QVERIFY2(run.errors.contains(message), qPrintable(run.errors));
+}
+
+void TestQarnetCli::helpGoesToStandardOutput_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("--help") << QStringList{QStringLiteral("--help")};
+    QTest::newRow("-h") << QStringList{QStringLiteral("-h")};
+    QTest::newRow("help") << QStringList{QStringLiteral("help")};
+    QTest::newRow("after --home") << QStringList{QStringLiteral("--home"), QStringLiteral("/nonexistent"), QStringLiteral("--help")};
+}
+
+// Help asked for is no failure: the usage on standard output, nothing on
+// standard error, status 0, and no data folder needed.
+void TestQarnetCli::helpGoesToStandardOutput()
+{
+    QFETCH(QStringList, arguments);
+    const CliRun run = runCli(arguments);
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(!run.lines.isEmpty() && run.lines.first().startsWith(QStringLiteral("用法：qarnet-cli")),
+             qPrintable(run.lines.join(u'\n')));
+    QVERIFY(run.lines.join(u'\n').contains(QStringLiteral("import 文件")));
+    QVERIFY2(run.errors.isEmpty(), qPrintable(run.errors));
 }
 
 QTEST_GUILESS_MAIN(TestQarnetCli)
