@@ -6,6 +6,7 @@
 #include <QSqlError>
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 
@@ -214,8 +215,16 @@ bool appendEscapedUtf8(QByteArray& out, const QByteArray& text)
 // Appends a column's exchange text, escaped.
 void appendColumn(QByteArray& out, const SqliteStatement& query, int column)
 {
-    if (query.type(column) == SqliteStatement::Type::Text && appendEscapedUtf8(out, query.utf8(column)))
+    const SqliteStatement::Type type = query.type(column);
+    if (type == SqliteStatement::Type::Text && appendEscapedUtf8(out, query.utf8(column)))
         return;
+    if (type == SqliteStatement::Type::Integer) {
+        // Plain decimal digits, as QString::number writes them.
+        char digits[24];
+        const auto written = std::to_chars(digits, digits + sizeof digits, query.integer(column));
+        out.append(digits, written.ptr - digits);
+        return;
+    }
     appendEscaped(out, columnText(query, column));
 }
 
