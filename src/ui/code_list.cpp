@@ -1,5 +1,7 @@
 #include "code_list.h"
 
+#include <algorithm>
+
 #include <QAbstractItemView>
 #include <QCompleter>
 #include <QFocusEvent>
@@ -11,6 +13,9 @@
 #include <QLineEdit>
 #include <QSqlQuery>
 #include <QStandardItemModel>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QtMath>
 #include <QStringListModel>
 #include <QToolTip>
 #include <QWheelEvent>
@@ -32,7 +37,9 @@ CodeList::CodeList(QWidget* parent) : QComboBox(parent)
     setLineEdit(edit);
     setInsertPolicy(QComboBox::NoInsert);
     setMaxVisibleItems(20);
-    setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    // As wide as eight characters and an icon whatever the items (sizeHint
+    // below), without the size policy's timer that makes each list's popup
+    // with the list.
     setMinimumContentsLength(8);
     m_itemLook = new ListItemDelegate(this);
     m_itemLook->setSource(model());
@@ -166,6 +173,43 @@ int CodeList::popupWidth() const
     const int frame = 2 * list->frameWidth() + 4;
     const int scrollBar = list->verticalScrollBar() ? list->verticalScrollBar()->sizeHint().width() : 0;
     return m_itemLook->widestItem(list->fontMetrics()) + frame + scrollBar + 8;
+}
+
+QSize CodeList::sizeHint() const
+{
+    if (!m_sizeHint.isValid()) {
+        // What the combo box's "minimum contents length with icon" policy
+        // gives: eight times an X and an icon's room, one line high.
+        const QFontMetrics metrics = fontMetrics();
+        const QSize icon = iconSize();
+        QSize content(minimumContentsLength() * metrics.horizontalAdvance(QLatin1Char('X')) + icon.width() + 4,
+                      std::max(qCeil(QFontMetricsF(metrics).height()), 14) + 2);
+        content.setHeight(std::max(content.height(), icon.height() + 2));
+        QStyleOptionComboBox option;
+        initStyleOption(&option);
+        m_sizeHint = style()->sizeFromContents(QStyle::CT_ComboBox, &option, content, this);
+    }
+    return m_sizeHint;
+}
+
+QSize CodeList::minimumSizeHint() const
+{
+    return sizeHint();
+}
+
+void CodeList::changeEvent(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::FontChange:
+    case QEvent::StyleChange:
+    case QEvent::LayoutDirectionChange:
+        m_sizeHint = QSize();
+        updateGeometry();
+        break;
+    default:
+        break;
+    }
+    QComboBox::changeEvent(event);
 }
 
 void CodeList::showPopup()

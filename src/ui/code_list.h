@@ -46,8 +46,11 @@ public:
     bool showsItemOrNothing() const;
 
     void showPopup() override;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 protected:
+    void changeEvent(QEvent* event) override;
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -66,6 +69,7 @@ private:
     ListItemDelegate* m_itemLook = nullptr;    // the drop-down's items
     ListItemDelegate* m_completionLook = nullptr;  // the completion popup's
     QPointer<QWidget> m_watchedCompletion;         // the completion popup, once made
+    mutable QSize m_sizeHint;                      // made at first use, again when font or style change
 };
 
 // Every code list under `root` resolves its typed text.

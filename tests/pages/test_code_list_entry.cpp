@@ -217,6 +217,41 @@ private slots:
         QCOMPARE(list->currentText(), u("党"));
     }
 
+    // A list is as wide as eight characters and an icon, whatever its items,
+    // in any font: the size a combo box with Qt's "minimum contents length
+    // with icon" policy has.
+    void sizeIgnoresItems_data()
+    {
+        QTest::addColumn<QStringList>("items");
+        QTest::addColumn<int>("pointSize");
+        QTest::newRow("empty") << QStringList() << 0;
+        QTest::newRow("short") << QStringList{u("01--男")} << 0;
+        QTest::newRow("long") << QStringList{u("110000--北京市"), u("中国共产党党员以及其他很长的政治面貌名称")} << 0;
+        QTest::newRow("larger font") << QStringList{u("01--男")} << 20;
+    }
+    void sizeIgnoresItems()
+    {
+        QFETCH(QStringList, items);
+        QFETCH(int, pointSize);
+        QWidget window;
+        auto* list = new CodeList(&window);
+        auto* yardstick = new QComboBox(&window);
+        yardstick->setEditable(true);
+        yardstick->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        yardstick->setMinimumContentsLength(8);
+        list->setItems(items);
+        yardstick->addItems(items);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        if (pointSize > 0) {
+            QFont font = window.font();
+            font.setPointSize(pointSize);
+            window.setFont(font);
+        }
+        QCOMPARE(list->sizeHint(), yardstick->sizeHint());
+        QCOMPARE(list->minimumSizeHint(), yardstick->minimumSizeHint());
+    }
+
     // A shown item its box cuts shows whole as the tooltip; one that fits, none.
     void cutItemShowsAsTooltip()
     {
