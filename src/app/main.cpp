@@ -16,6 +16,7 @@
 #include "maintenance/database_upgrade.h"
 #include "mainwindow/main_window.h"
 #include "store/app_state.h"
+#include "ui/after_first_paint.h"
 #include "ui/busy_wait_dialog.h"
 #include "ui/message_box_prompter.h"
 #include "ui/user_settings.h"
@@ -73,9 +74,13 @@ int main(int argc, char** argv)
         if (!state.db.isBusy())
             return 1;
     }
-    // A damaged file is told at once; it then refuses every write.
-    if (const QString damage = state.db.quickCheckIfSmall(qarnet::kQuickCheckAtStartUpBytes); !damage.isEmpty())
-        prompter.information(damage);
+    // A damaged file is told as soon as the window is up, and found before
+    // any write if that comes first; it then refuses every write.
+    state.db.checkBeforeFirstWrite(qarnet::kQuickCheckAtStartUpBytes);
+    const auto tellDamage = [&] {
+        if (const QString damage = state.db.runPendingCheck(); !damage.isEmpty())
+            prompter.information(damage);
+    };
     qarnet::tellIfOlderLayout(state.db, prompter);
 
     const std::unique_ptr<QSettings> settings = qarnet::openUserSettings();
@@ -84,8 +89,10 @@ int main(int argc, char** argv)
     boxes.setParent(&window);
     busyWait.setParent(&window);
     window.show();
+    qarnet::afterFirstPaint(&window, tellDamage);
     if (check) {
         QTimer::singleShot(0, &app, [&] {
+            tellDamage();
             std::fprintf(stderr, "Qarnet 已启动，数据文件夹：%s\n", qPrintable(QDir::toNativeSeparators(state.dataDir)));
             QCoreApplication::exit(window.isVisible() ? 0 : 1);
         });

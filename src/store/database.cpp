@@ -1,5 +1,7 @@
 #include "database.h"
 
+#include <algorithm>
+
 #include <QAtomicInt>
 #include <QDir>
 #include <QElapsedTimer>
@@ -184,6 +186,8 @@ bool Database::prepareAndRun(QSqlQuery& query, const QString& sql, const QVarian
             m_lastError = QStringLiteral("数据库没有打开");
         return false;
     }
+    if (m_pendingCheckBytes >= 0 && !isRead(sql))
+        runPendingCheck();
     if (isDamaged() && !isRead(sql)) {
         m_lastError = damageMessage();
         return false;
@@ -315,6 +319,7 @@ QString Database::readyForBulkWrite()
 {
     if (!ensureOpen())
         return m_lastError.isEmpty() ? QStringLiteral("数据库没有打开") : m_lastError;
+    m_pendingCheckBytes = -1;  // checked here in any case
     const std::optional<QString> complaint = quickCheck();
     if (!complaint)
         return m_busy ? busyMessage() : QStringLiteral("无法检查数据库：%1").arg(m_lastError);
@@ -336,6 +341,25 @@ QString Database::quickCheckIfSmall(qint64 largestBytes)
         return QString();
     const std::optional<QString> complaint = quickCheck();
     return complaint && !complaint->isEmpty() ? damageMessage() : QString();
+}
+
+void Database::checkBeforeFirstWrite(qint64 largestBytes)
+{
+    m_pendingCheckBytes = std::max<qint64>(largestBytes, 0);
+}
+
+QString Database::runPendingCheck()
+{
+    if (m_pendingCheckBytes < 0)
+        return QString();
+    const qint64 largest = m_pendingCheckBytes;
+    m_pendingCheckBytes = -1;
+    // The statement that asked for the check keeps its own outcome to report.
+    const QString lastError = m_lastError;
+    const QString told = quickCheckIfSmall(largest);
+    if (told.isEmpty())
+        m_lastError = lastError;
+    return told;
 }
 
 bool Database::exec(const QString& sql, const QVariantList& values)
@@ -395,6 +419,7 @@ Transaction::Transaction(Database& database) : m_database(database)
             m_database.m_lastError = QStringLiteral("数据库没有打开");
         return;
     }
+    m_database.runPendingCheck();
     if (m_database.isDamaged()) {
         m_database.m_lastError = m_database.damageMessage();
         return;

@@ -65,6 +65,13 @@ public:
     // PRAGMA quick_check when the file is at most `largestBytes` (start-up):
     // the damage message, or the empty text when sound, larger or unreadable.
     QString quickCheckIfSmall(qint64 largestBytes);
+    // The same check put off (start-up: after the window is first shown):
+    // it runs at runPendingCheck(), or at the latest before the first
+    // statement or transaction that writes, so a damaged file never takes one.
+    void checkBeforeFirstWrite(qint64 largestBytes);
+    // Runs the check put off, once: the damage message, or the empty text
+    // when sound, larger, unreadable, or nothing was put off.
+    QString runPendingCheck();
     QString filePath() const { return m_filePath; }
     QSqlDatabase connection() const;
 
@@ -110,6 +117,7 @@ private:
     QString m_filePath;
     QString m_lastError;
     QString m_damage;
+    qint64 m_pendingCheckBytes = -1;  // a check put off, up to this file size; -1: none
     int m_busyWaitMs = 10000;
     BusyWatcher* m_busyWatcher = nullptr;
     bool m_busy = false;

@@ -332,6 +332,62 @@ private slots:
         QVERIFY(!broken.exec(QStringLiteral("insert into zja01 (A0101) values ('王五')")));
     }
 
+    // The start-up check put off until the window is up still comes before
+    // any write: the first statement or transaction that writes runs it, and
+    // a damaged file refuses that write already. A sound file writes as usual.
+    void putOffCheckRunsBeforeTheFirstWrite_data()
+    {
+        QTest::addColumn<bool>("damaged");
+        QTest::addColumn<bool>("transaction");
+        QTest::newRow("sound, statement") << false << false;
+        QTest::newRow("sound, transaction") << false << true;
+        QTest::newRow("damaged, statement") << true << false;
+        QTest::newRow("damaged, transaction") << true << true;
+    }
+    void putOffCheckRunsBeforeTheFirstWrite()
+    {
+        QFETCH(bool, damaged);
+        QFETCH(bool, transaction);
+        AppFolder data;
+        QVERIFY(data.isValid());
+        if (damaged)
+            QVERIFY(damage(data.databasePath()));
+        Database db;
+        if (!db.open(data.databasePath()))
+            QSKIP("the damage reached the schema: the open refuses the file already");
+        db.checkBeforeFirstWrite(kQuickCheckAtStartUpBytes);
+        QVERIFY(!db.isDamaged());  // nothing checked yet
+        const QString insert = QStringLiteral("insert into zja01 (A0101) values ('王五')");
+        bool wrote = false;
+        if (transaction) {
+            Transaction work(db);
+            wrote = work.isActive() && db.exec(insert) && work.commit();
+        } else {
+            wrote = db.exec(insert);
+        }
+        QCOMPARE(wrote, !damaged);
+        QCOMPARE(db.isDamaged(), damaged);
+        if (damaged)
+            QVERIFY2(db.lastError().contains(QStringLiteral("已损坏")), qPrintable(db.lastError()));
+        // The check ran once: asking again tells nothing new.
+        QVERIFY(db.runPendingCheck().isEmpty());
+    }
+
+    // Put off and run after the window is up: the damage is told then.
+    void putOffCheckTellsADamagedFile()
+    {
+        AppFolder damaged;
+        QVERIFY(damaged.isValid());
+        QVERIFY(damage(damaged.databasePath()));
+        Database broken;
+        if (!broken.open(damaged.databasePath()))
+            QSKIP("the damage reached the schema: the open refuses the file already");
+        broken.checkBeforeFirstWrite(kQuickCheckAtStartUpBytes);
+        const QString told = broken.runPendingCheck();
+        QVERIFY2(told.contains(QStringLiteral("已损坏")) && told.contains(QStringLiteral("备份")), qPrintable(told));
+        QVERIFY(!broken.exec(QStringLiteral("insert into zja01 (A0101) values ('王五')")));
+    }
+
     void checkDatabaseFromTheMenu_data()
     {
         QTest::addColumn<bool>("damaged");
