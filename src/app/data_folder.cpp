@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include "store/system_error_text.h"
+
 namespace qarnet {
 
 namespace {
@@ -51,7 +53,7 @@ QString seedDatabase(const QString& delivered, const QString& database)
     if (!source.copy(partial)) {
         QFile::remove(partial);
         return QStringLiteral("无法把随程序提供的数据库复制到 %1：%2")
-            .arg(QDir::toNativeSeparators(database), source.errorString());
+            .arg(QDir::toNativeSeparators(database), systemErrorText(source.errorString()));
     }
     // The delivered copy is read-only; the working one belongs to the user.
     QFile::setPermissions(partial, QFile::ReadOwner | QFile::WriteOwner);

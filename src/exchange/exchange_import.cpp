@@ -7,6 +7,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QXmlStreamReader>
+#include <cerrno>
 #include <map>
 #include <memory>
 #include <optional>
@@ -22,6 +23,7 @@
 #include "progress_sink.h"
 #include "store/app_state.h"
 #include "store/file_names.h"
+#include "store/system_error_text.h"
 #include "store/text_helpers.h"
 #include "ui/prompter.h"
 
@@ -204,7 +206,7 @@ ImportOutcome Importer::run()
     m_file.setFileName(m_path);
     if (!m_file.open(QIODevice::ReadOnly)) {
         m_outcome.message = QStringLiteral("无法打开文件 %1：%2")
-                                .arg(QDir::toNativeSeparators(m_path), m_file.errorString());
+                                .arg(QDir::toNativeSeparators(m_path), fileErrorText(m_file, errno));
         return m_outcome;
     }
     if (!m_state.db.ensureOpen()) {

@@ -5,9 +5,8 @@
 #include <QFileInfo>
 #include <cerrno>
 #include <filesystem>
-#include <cstring>
 
-#include <QFile>
+#include "store/system_error_text.h"
 
 #if defined(Q_OS_WIN)
 #include <io.h>
@@ -20,23 +19,10 @@
 
 namespace qarnet {
 
-namespace {
-
-bool isEmptyReason(const QString& text)
-{
-    return text.isEmpty() || text == QLatin1String("Unknown error") || text == QLatin1String("No error");
-}
-
-}  // namespace
-
 QString failureReason(const QFileDevice& file, int savedErrno, const QString& checked)
 {
-    const QString text = file.error() == QFileDevice::NoError ? QString() : file.errorString();
-    if (!isEmptyReason(text))
-        return text;
-    if (savedErrno != 0)
-        return QString::fromLocal8Bit(std::strerror(savedErrno));
-    return checked;
+    const QString text = fileErrorText(file, savedErrno);
+    return text.isEmpty() ? checked : text;
 }
 
 bool makeFolder(const QString& path, QString* reason)
@@ -53,7 +39,7 @@ bool makeFolder(const QString& path, QString* reason)
     if (!code && QFileInfo(path).isDir())
         return true;
     if (reason)
-        *reason = code ? QString::fromLocal8Bit(code.message())
+        *reason = code ? systemErrorText(code)
                        : QStringLiteral("该路径已被一个不是文件夹的文件占用");
     return false;
 }
@@ -102,7 +88,7 @@ bool flushFolderToDisk(const QString& folder, QString* reason)
         if (fd >= 0)
             ::close(fd);
         if (reason)
-            *reason = QString::fromLocal8Bit(std::strerror(saved));
+            *reason = systemErrorText(saved);
         return false;
     }
     ::close(fd);
@@ -127,7 +113,7 @@ bool flushToDisk(QFileDevice& file, QString* reason)
     if (done != 0) {
         const int saved = errno;
         if (reason)
-            *reason = QString::fromLocal8Bit(std::strerror(saved));
+            *reason = systemErrorText(saved);
         return false;
     }
     return true;

@@ -29,9 +29,8 @@ bool flushFolderToDisk(const QString& folder, QString* reason);
 // system's reason in `reason`.
 bool makeFolder(const QString& path, QString* reason);
 
-// Why the last operation on `file` failed: the system's own text. Where Qt
-// has none ("Unknown error", "No error", empty) the text of `savedErrno`,
-// and failing that `checked`, what the program found wrong.
+// Why the last operation on `file` failed: the system's reason in Chinese
+// (fileErrorText), failing that `checked`, what the program found wrong.
 QString failureReason(const QFileDevice& file, int savedErrno, const QString& checked);
 
 }  // namespace qarnet

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "store/system_error_text.h"
+
 #if defined(Q_OS_LINUX)
 #include <cerrno>
 #include <cstdio>  // renameat2
@@ -39,7 +41,7 @@ QString native(const QString& path)
 
 QString systemText(const std::error_code& code)
 {
-    return QString::fromLocal8Bit(code.message());
+    return systemErrorText(code);
 }
 
 bool rename(const QString& from, const QString& to, QString* error)
@@ -169,7 +171,7 @@ bool FolderReplacement::begin(QString* error)
                                                        + QStringLiteral(".new-XXXXXX")));
     if (!created.isValid()) {
         *error = QStringLiteral("无法在 %1 中建立导出文件夹（%2）")
-                     .arg(native(final.absolutePath()), created.errorString());
+                     .arg(native(final.absolutePath()), systemErrorText(created.errorString()));
         return false;
     }
     created.setAutoRemove(false);

@@ -88,7 +88,7 @@ void TestQarnetCli::failuresExitNonZero_data()
         << QStringList{QStringLiteral("export"), QStringLiteral("--unit"), QStringLiteral("无")} << 1
         << QStringLiteral("您选择的选择报送单位没有专家");
     QTest::newRow("missing file") << QStringList{QStringLiteral("import"), QStringLiteral("/nonexistent/a.xml")} << 1
-                                  << QStringLiteral("无法打开文件");
+                                  << QStringLiteral("无法打开文件 /nonexistent/a.xml：文件或文件夹不存在");
 }
 
 void TestQarnetCli::failuresExitNonZero()
