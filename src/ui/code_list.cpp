@@ -4,6 +4,7 @@
 
 #include <QAbstractItemView>
 #include <QCompleter>
+#include <QCoreApplication>
 #include <QFocusEvent>
 #include <QHelpEvent>
 #include <QInputMethodEvent>
@@ -34,6 +35,13 @@ CodeList::CodeList(QWidget* parent) : QComboBox(parent)
     // twenty lists does at every start-up for nothing.
     auto* edit = new QLineEdit(this);
     edit->setPalette(palette());
+    // The list's own completer is made when it is first filled or focused
+    // (ensureCompleter); until then the box holds one idle completer that all
+    // lists share, so that the combo box makes none of its own for each list.
+    static QPointer<QCompleter> idle;
+    if (!idle)
+        idle = new QCompleter(QCoreApplication::instance());
+    edit->setCompleter(idle);
     setLineEdit(edit);
     setInsertPolicy(QComboBox::NoInsert);
     setMaxVisibleItems(20);
@@ -43,22 +51,36 @@ CodeList::CodeList(QWidget* parent) : QComboBox(parent)
     setMinimumContentsLength(8);
     m_itemLook = new ListItemDelegate(this);
     m_itemLook->setSource(model());
-    // Long lists complete on any part of an item: typing 北京 offers 110000--北京市.
-    QCompleter* completer = this->completer();
-    completer->setCompletionMode(QCompleter::PopupCompletion);
-    completer->setFilterMode(Qt::MatchContains);
-    completer->setCaseSensitivity(Qt::CaseInsensitive);
     m_completionLook = new ListItemDelegate(this);
     m_completionLook->setSource(model());
     // The completion popup is made when typing first completes, not with the list.
     connect(lineEdit(), &QLineEdit::textEdited, this, &CodeList::watchCompletionPopup);
+}
+
+void CodeList::ensureCompleter()
+{
+    if (m_completer)
+        return;
+    // Long lists complete on any part of an item: typing 北京 offers 110000--北京市.
+    m_completer = new QCompleter(model(), this);
+    m_completer->setCompletionMode(QCompleter::PopupCompletion);
+    m_completer->setFilterMode(Qt::MatchContains);
+    m_completer->setCaseSensitivity(Qt::CaseInsensitive);
+    m_completer->setCompletionColumn(modelColumn());
+    setCompleter(m_completer);
     // Choosing from the completer counts as choosing the item.
-    connect(completer, qOverload<const QString&>(&QCompleter::activated), this,
+    connect(m_completer, qOverload<const QString&>(&QCompleter::activated), this,
             [this](const QString& text) {
                 const int index = findText(text);
                 if (index >= 0)
                     chooseItem(index);
             });
+}
+
+void CodeList::focusInEvent(QFocusEvent* event)
+{
+    ensureCompleter();
+    QComboBox::focusInEvent(event);
 }
 
 void CodeList::chooseItem(int index)
@@ -97,12 +119,13 @@ QStringList CodeList::items() const
 
 void CodeList::setItems(const QStringList& newItems)
 {
+    ensureCompleter();
     const QString shown = currentText();
     const QSignalBlocker blocker(this);
     if (model()->parent() != this) {
         // Never clear a shared model: take an own one again.
         setModel(new QStandardItemModel(0, 1, this));
-        completer()->setModel(model());
+        m_completer->setModel(model());
     }
     clear();
     addItems(newItems);
@@ -114,10 +137,11 @@ void CodeList::setItems(const QStringList& newItems)
 
 void CodeList::setSharedItems(QAbstractItemModel* items)
 {
+    ensureCompleter();
     const QString shown = currentText();
     const QSignalBlocker blocker(this);
     setModel(items);  // deletes the list's own model, never a shared one
-    completer()->setModel(items);
+    m_completer->setModel(items);
     m_itemLook->setSource(items);
     m_completionLook->setSource(items);
     setCurrentIndex(-1);
@@ -231,7 +255,7 @@ void CodeList::showPopup()
 // wide enough for whole items.
 void CodeList::followTyping()
 {
-    QCompleter* completion = completer();
+    QCompleter* completion = m_completer;
     if (!completion || m_locked)
         return;
     watchCompletionPopup();
@@ -294,9 +318,9 @@ bool CodeList::event(QEvent* event)
 
 void CodeList::watchCompletionPopup()
 {
-    if (m_watchedCompletion || !completer())
+    if (m_watchedCompletion || !m_completer)
         return;
-    m_watchedCompletion = completer()->popup();
+    m_watchedCompletion = m_completer->popup();
     m_watchedCompletion->installEventFilter(this);
 }
 

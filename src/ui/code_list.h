@@ -51,6 +51,7 @@ public:
 
 protected:
     void changeEvent(QEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -60,6 +61,7 @@ protected:
 
 private:
     void chooseItem(int index);
+    void ensureCompleter();
     void followTyping();
     void watchCompletionPopup();
     int popupWidth() const;
@@ -68,6 +70,7 @@ private:
     bool m_holdsCodes = false;
     ListItemDelegate* m_itemLook = nullptr;    // the drop-down's items
     ListItemDelegate* m_completionLook = nullptr;  // the completion popup's
+    QPointer<QCompleter> m_completer;              // the list's own, once filled or focused
     QPointer<QWidget> m_watchedCompletion;         // the completion popup, once made
     mutable QSize m_sizeHint;                      // made at first use, again when font or style change
 };
