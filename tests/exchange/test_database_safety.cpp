@@ -15,6 +15,7 @@
 
 #include "exchange/exchange_import.h"
 #include "exchange/export_commands.h"
+#include "cli_run.h"
 #include "exchange_fixture.h"
 #include "main_window_fixture.h"
 #include "maintenance/database_check.h"
@@ -91,23 +92,6 @@ public:
     int calls = 0;
     int finishes = 0;
 };
-
-struct CliRun {
-    int exitCode = -1;
-    QString errors;
-};
-
-CliRun runCli(const QStringList& arguments)
-{
-    QProcess process;
-    process.start(QStringLiteral(QARNET_CLI), arguments);
-    CliRun run;
-    if (!process.waitForFinished(60000))
-        return run;
-    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
-    run.errors = QString::fromUtf8(process.readAllStandardError());
-    return run;
-}
 
 // An exchange file of one expert, written from a database of its own.
 QString exchangeFileOf(const QString& name, ExchangeFolder& source)

@@ -10,43 +10,21 @@
 #include <QInputMethodEvent>
 #include <QToolTip>
 
+#include "keyboard_typing.h"
 #include "main_window_fixture.h"
 #include "query/query_window.h"
 #include "ui/list_item_delegate.h"
 
 using namespace qarnet;
 using qarnet::testing::MainWindowFixture;
+using qarnet::testing::press;
+using qarnet::testing::typeText;
 
 namespace {
 
 QString u(const char* text)
 {
     return QString::fromUtf8(text);
-}
-
-// Types as the operator does: ASCII by key, Chinese through the input method.
-void typeText(const QString& text)
-{
-    for (const QChar c : text) {
-        QWidget* target = QApplication::focusWidget();
-        QVERIFY(target);
-        if (c.unicode() < 128) {
-            QTest::keyClicks(target, QString(c));
-            continue;
-        }
-        QInputMethodEvent commit;
-        commit.setCommitString(QString(c));
-        QCoreApplication::sendEvent(target, &commit);
-    }
-}
-
-// A key goes where the keyboard sends it: to an open popup, else to the focus.
-void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-{
-    QWidget* target = QApplication::activePopupWidget() ? QApplication::activePopupWidget()
-                                                        : QApplication::focusWidget();
-    QVERIFY(target);
-    QTest::keyClick(target, key, modifiers);
 }
 
 void focusOn(MainWindowFixture& f, const char* name)

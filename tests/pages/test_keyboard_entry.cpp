@@ -8,44 +8,21 @@
 #include <QMenu>
 #include <QTimer>
 
+#include "keyboard_typing.h"
 #include "main_window_fixture.h"
+#include "modal_step.h"
 
 using namespace qarnet;
 using qarnet::testing::MainWindowFixture;
+using qarnet::testing::press;
+using qarnet::testing::typeText;
+using qarnet::testing::whenModalShown;
 
 namespace {
 
 QString u(const char* text)
 {
     return QString::fromUtf8(text);
-}
-
-QWidget* keyTarget()
-{
-    return QApplication::activePopupWidget() ? QApplication::activePopupWidget() : QApplication::focusWidget();
-}
-
-void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-{
-    QWidget* target = keyTarget();
-    QVERIFY(target);
-    QTest::keyClick(target, key, modifiers);
-}
-
-// ASCII by key, Chinese through the input method, as it is typed.
-void typeText(const QString& text)
-{
-    for (const QChar c : text) {
-        QWidget* target = QApplication::focusWidget();
-        QVERIFY(target);
-        if (c.unicode() < 128) {
-            QTest::keyClicks(target, QString(c));
-            continue;
-        }
-        QInputMethodEvent commit;
-        commit.setCommitString(QString(c));
-        QCoreApplication::sendEvent(target, &commit);
-    }
 }
 
 QString focusName()
@@ -213,9 +190,7 @@ private slots:
         f.showPage(3);
         f.find<QTabWidget>(QStringLiteral("SSTab1"))->setFocus();
         bool driven = false;
-        QTimer::singleShot(0, this, [&] {
-            QWidget* dialog = QApplication::activeModalWidget();
-            QVERIFY(dialog && dialog->objectName() == QStringLiteral("Form2"));
+        whenModalShown<QWidget>(QStringLiteral("Form2"), [&](QWidget* dialog) {
             QVERIFY(QTest::qWaitForWindowExposed(dialog));
             QApplication::setActiveWindow(dialog);  // the offscreen platform does not activate it by itself
             QVERIFY(QTest::qWaitForWindowActive(dialog));

@@ -4,31 +4,16 @@
 #include <QStringList>
 #include <QVariant>
 
-#include "app_folder.h"
-#include "store/app_state.h"
+#include "opened_folder.h"
 
 namespace qarnet::testing {
 
-struct QualityFolder {
-    QualityFolder() : state(folder.path(), folder.sharePath()) { opened = folder.isValid() && state.db.open(state.databasePath()); }
-    AppFolder folder;
-    AppState state;
-    bool opened = false;
-};
+using QualityFolder = OpenedFolder;
 
 // The day the tests take as today.
 inline QDate fixedToday()
 {
     return QDate(2025, 6, 1);
-}
-
-inline void insertRow(Database& db, const QString& table, const QStringList& columns, const QVariantList& values)
-{
-    QStringList marks;
-    for (qsizetype i = 0; i < columns.size(); ++i)
-        marks << QStringLiteral("?");
-    db.exec(QStringLiteral("insert into %1 (%2) values (%3)").arg(table, columns.join(u','), marks.join(u',')),
-            values);
 }
 
 // A correct 18-digit number of someone born on 31 December 1949.
