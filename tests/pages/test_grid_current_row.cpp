@@ -60,6 +60,18 @@ QStringList remainingNames(MainWindowFixture& f, const GridPage& page)
     return names;
 }
 
+// An expert with three honours (甲, 乙, 丙), their page shown: its grid, or
+// none where the window or the expert could not be set up.
+QTableWidget* threeHonoursShown(MainWindowFixture& f)
+{
+    if (!f.opened || !f.exposed || f.addExpert() <= 0)
+        return nullptr;
+    f.prompter.reset();  // what follows shows its own messages
+    addThreeRows(f, kHonours);
+    f.showPage(kHonours.page);
+    return f.grid(QLatin1String(kHonours.grid));
+}
+
 }  // namespace
 
 class GridCurrentRowTest : public QObject {
@@ -128,12 +140,8 @@ private slots:
     void modifyActsOnTheKeyedRow()
     {
         MainWindowFixture f;
-        QVERIFY(f.opened && f.exposed);
-        QVERIFY(f.addExpert() > 0);
-        f.prompter.reset();  // what follows shows its own messages
-        addThreeRows(f, kHonours);
-        f.showPage(kHonours.page);
-        QTableWidget* grid = f.grid(QLatin1String(kHonours.grid));
+        QTableWidget* grid = threeHonoursShown(f);
+        QVERIFY(grid);
         f.clickRow(grid, 0);
         QTest::keyClick(grid, Qt::Key_Down);
         QVERIFY(f.trigger("mnuUpdate"));
@@ -169,12 +177,8 @@ private slots:
     void refillLoadsNothing()
     {
         MainWindowFixture f;
-        QVERIFY(f.opened && f.exposed);
-        QVERIFY(f.addExpert() > 0);
-        f.prompter.reset();  // what follows shows its own messages
-        addThreeRows(f, kHonours);
-        f.showPage(kHonours.page);
-        QTableWidget* grid = f.grid(QLatin1String(kHonours.grid));
+        QTableWidget* grid = threeHonoursShown(f);
+        QVERIFY(grid);
         f.clickRow(grid, 1);
         QVERIFY(f.trigger("mnuUpdate"));
         f.type("txtA1407", QStringLiteral("20200101"));
@@ -200,12 +204,8 @@ private slots:
     void lastColumnTakesTheFreeWidth()
     {
         MainWindowFixture f;
-        QVERIFY(f.opened && f.exposed);
-        QVERIFY(f.addExpert() > 0);
-        f.prompter.reset();  // what follows shows its own messages
-        addThreeRows(f, kHonours);
-        f.showPage(kHonours.page);
-        QTableWidget* grid = f.grid(QLatin1String(kHonours.grid));
+        QTableWidget* grid = threeHonoursShown(f);
+        QVERIFY(grid);
         QCoreApplication::processEvents();
         const QHeaderView* header = grid->horizontalHeader();
         QCOMPARE(header->length(), grid->viewport()->width());
