@@ -8,15 +8,13 @@
 #include "mainwindow/basic_record.h"
 #include "store/database.h"
 #include "store/expert_tables.h"
+#include "utf8_text.h"
 
 using namespace qarnet;
 
 namespace {
 
-QString u(const char* text)
-{
-    return QString::fromUtf8(text);
-}
+using qarnet::testing::u;
 
 int indexOf(const char* column)
 {

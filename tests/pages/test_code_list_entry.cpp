@@ -14,6 +14,7 @@
 #include "main_window_fixture.h"
 #include "query/query_window.h"
 #include "ui/list_item_delegate.h"
+#include "utf8_text.h"
 
 using namespace qarnet;
 using qarnet::testing::MainWindowFixture;
@@ -22,10 +23,7 @@ using qarnet::testing::typeText;
 
 namespace {
 
-QString u(const char* text)
-{
-    return QString::fromUtf8(text);
-}
+using qarnet::testing::u;
 
 void focusOn(MainWindowFixture& f, const char* name)
 {

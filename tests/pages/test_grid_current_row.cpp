@@ -10,16 +10,14 @@
 
 #include "main_window_fixture.h"
 #include "ui/record_grid.h"
+#include "utf8_text.h"
 
 using namespace qarnet;
 using qarnet::testing::MainWindowFixture;
 
 namespace {
 
-QString u(const char* text)
-{
-    return QString::fromUtf8(text);
-}
+using qarnet::testing::u;
 
 struct GridPage {
     int page;

@@ -11,6 +11,7 @@
 #include "keyboard_typing.h"
 #include "main_window_fixture.h"
 #include "modal_step.h"
+#include "utf8_text.h"
 
 using namespace qarnet;
 using qarnet::testing::MainWindowFixture;
@@ -20,10 +21,7 @@ using qarnet::testing::whenModalShown;
 
 namespace {
 
-QString u(const char* text)
-{
-    return QString::fromUtf8(text);
-}
+using qarnet::testing::u;
 
 QString focusName()
 {

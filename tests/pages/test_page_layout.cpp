@@ -7,12 +7,13 @@
 #include <QScrollBar>
 
 #include "main_window_fixture.h"
+#include "utf8_text.h"
 
 using namespace qarnet;
 using qarnet::testing::MainWindowFixture;
 
 namespace {
-QString u(const char* text) { return QString::fromUtf8(text); }
+using qarnet::testing::u;
 
 void fillRecord(MainWindowFixture& f, qint64 key)
 {

@@ -2,13 +2,14 @@
 // insert but not on update, the family's numbers, the one-record pages, the
 // lists a row click locks, periods, funding, rows read back by their id.
 #include "main_window_fixture.h"
+#include "utf8_text.h"
 
 using namespace qarnet;
 using qarnet::testing::MainWindowFixture;
 
 namespace {
 
-QString u(const char* text) { return QString::fromUtf8(text); }
+using qarnet::testing::u;
 using Inputs = QList<QPair<QString, QString>>;
 
 // Add on the page shown, enter the inputs, save.

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "main_window_fixture.h"
+#include "utf8_text.h"
 
 using namespace qarnet;
 using qarnet::testing::MainWindowFixture;
@@ -25,7 +26,7 @@ struct PageCase {
     QString changedCell;
 };
 
-QString u(const char* text) { return QString::fromUtf8(text); }
+using qarnet::testing::u;
 
 const std::map<int, PageCase>& cases()
 {

@@ -10,16 +10,14 @@
 #include "pages/sub_record_table.h"
 #include "pages/typed_value.h"
 #include "store/database.h"
+#include "utf8_text.h"
 
 using namespace qarnet;
 using namespace qarnet::pages;
 
 namespace {
 
-QString u(const char* text)
-{
-    return QString::fromUtf8(text);
-}
+using qarnet::testing::u;
 
 using Inputs = QHash<QString, QString>;
 

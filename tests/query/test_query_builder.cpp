@@ -3,6 +3,7 @@
 #include <QTest>
 
 #include "query/query_builder.h"
+#include "utf8_text.h"
 
 using namespace qarnet;
 
@@ -18,10 +19,7 @@ QueryBoxTexts boxes(std::initializer_list<std::pair<const char*, const char*>> t
     return result;
 }
 
-QString u(const char* text)
-{
-    return QString::fromUtf8(text);
-}
+using qarnet::testing::u;
 
 }  // namespace
 

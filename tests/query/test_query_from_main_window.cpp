@@ -14,16 +14,14 @@
 
 #include "expert_rows.h"
 #include "main_window_fixture.h"
+#include "utf8_text.h"
 
 using namespace qarnet;
 using namespace qarnet::testing;
 
 namespace {
 
-QString u(const char* text)
-{
-    return QString::fromUtf8(text);
-}
+using qarnet::testing::u;
 
 const char* const kQueryEntries[10] = {
     "mnuProQuery", "mnuZzmmQuery", "mnuZqQuery",  "mnuZyzwQuery", "mnuXzzwQuery",

@@ -7,6 +7,7 @@
 #include "query/query_builder.h"
 #include "query/result_pages.h"
 #include "store/app_state.h"
+#include "utf8_text.h"
 
 using namespace qarnet;
 using namespace qarnet::testing;
@@ -15,10 +16,7 @@ Q_DECLARE_METATYPE(qarnet::PagingButtons)
 
 namespace {
 
-QString u(const char* text)
-{
-    return QString::fromUtf8(text);
-}
+using qarnet::testing::u;
 
 // The keys of the whole result, in the order read.
 QList<qint64> keysOf(Database& db, const ExpertQuery& query)

@@ -18,16 +18,14 @@
 #include "store/text_helpers.h"
 #include "ui/code_list.h"
 #include "ui/editor_host.h"
+#include "utf8_text.h"
 
 using namespace qarnet;
 using namespace qarnet::testing;
 
 namespace {
 
-QString u(const char* text)
-{
-    return QString::fromUtf8(text);
-}
+using qarnet::testing::u;
 
 class StubHost : public EditorHost {
 public:
