@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include "bench_data.h"
 #include "exchange/exchange_import.h"
@@ -118,6 +119,10 @@ qint64 timedExport(Source& source, ExportResult* result)
     // Into an empty exchange folder, as the sqlite3 reference writes into an
     // empty folder: replacing the previous export is not part of the figure.
     QDir(source.state->path(QStringLiteral("导入导出文件"))).removeRecursively();
+    // The export ends by flushing the file system to the disk; what earlier
+    // work left unwritten (the generated database, the previous round's
+    // imports) is flushed here, outside the figure.
+    ::sync();
     QElapsedTimer timer;
     timer.start();
     *result = source.exportUnit();
