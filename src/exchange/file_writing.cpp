@@ -13,9 +13,6 @@
 #else
 #include <unistd.h>
 #endif
-#if defined(Q_OS_LINUX)
-#include <fcntl.h>
-#endif
 
 namespace qarnet {
 
@@ -68,37 +65,6 @@ bool flushBuffers(QFileDevice& file, QString* reason)
     if (reason)
         *reason = failureReason(file, saved, QStringLiteral("缓冲的数据没能写入文件，磁盘可能已满"));
     return false;
-}
-
-bool flushesFolderAtOnce()
-{
-#if defined(Q_OS_LINUX)
-    return true;
-#else
-    return false;
-#endif
-}
-
-bool flushFolderToDisk(const QString& folder, QString* reason)
-{
-#if defined(Q_OS_LINUX)
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0 || ::syncfs(fd) != 0) {
-        const int saved = errno;
-        if (fd >= 0)
-            ::close(fd);
-        if (reason)
-            *reason = systemErrorText(saved);
-        return false;
-    }
-    ::close(fd);
-    return true;
-#else
-    Q_UNUSED(folder);
-    if (reason)
-        *reason = QStringLiteral("此系统不能一次写入整个文件夹");
-    return false;
-#endif
 }
 
 bool flushToDisk(QFileDevice& file, QString* reason)

@@ -5,6 +5,8 @@
 #include <QFileDevice>
 #include <QString>
 
+#include "store/folder_flush.h"  // flushesFolderAtOnce, flushFolderToDisk
+
 namespace qarnet {
 
 // Writes all of `bytes`; false with the reason in `reason`.
@@ -16,14 +18,6 @@ bool flushToDisk(QFileDevice& file, QString* reason);
 
 // Flushes what `file` holds back into the system, not yet to the disk.
 bool flushBuffers(QFileDevice& file, QString* reason);
-
-// Whether the system writes every file of a folder through to the disk in
-// one call (Linux: syncfs). Then the files of an export are flushed once, at
-// the end, and 10,000 pictures cost one wait for the disk instead of 10,000;
-// elsewhere each file is written through on its own.
-bool flushesFolderAtOnce();
-// Writes the files of `folder` (its whole file system) through to the disk.
-bool flushFolderToDisk(const QString& folder, QString* reason);
 
 // Creates `path` and the folders above it that are missing; false with the
 // system's reason in `reason`.

@@ -6,6 +6,7 @@
 #include "expert_sheet_writer.h"
 #include "whole_file.h"
 #include "store/app_state.h"
+#include "store/folder_flush.h"
 #include "store/database.h"
 #include "ui/prompter.h"
 
@@ -83,7 +84,7 @@ bool outputSheetsIntoFolder(AppState& state, Prompter& prompter, const QList<qin
     if (progress)
         progress->end();
     const QString shownFolder = QDir::toNativeSeparators(folder);
-    if (!flushSheetsToDisk(folder, &reason)) {
+    if (flushesFolderAtOnce() && !flushFolderToDisk(folder, &reason)) {
         prompter.information(QStringLiteral("%1的专家信息表没能全部写到磁盘上（%2）").arg(unit, reason));
         return false;
     }

@@ -32,7 +32,7 @@ public:
 
     // Many sheets into one folder: each renamed into place without waiting
     // for the disk; the caller writes the folder through once at the end
-    // (flushSheetsToDisk).
+    // (flushFolderToDisk).
     void setFlushLater(bool later) { m_flushLater = later; }
 
     // The sheet of the current expert: 专家信息/专家信息表（name）.xlsx.

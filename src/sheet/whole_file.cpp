@@ -3,17 +3,13 @@
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
+#include <QFileInfo>
 #include <QTemporaryFile>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 
-#if defined(Q_OS_LINUX)
-#include <fcntl.h>
-#include <unistd.h>
-#endif
+#include "store/system_error_text.h"
 
 namespace qarnet {
 
@@ -21,21 +17,11 @@ namespace {
 
 const char* const kTemporaryPrefix = ".qarnet-sheet-";
 
-bool isEmptyReason(const QString& text)
-{
-    return text.isEmpty() || text == QLatin1String("Unknown error") || text == QLatin1String("No error");
-}
-
-// The system's text of what failed; where Qt has none, that of errno, and
-// failing that what the step was.
+// The system's reason in Chinese; where it says nothing, what the step was.
 QString reasonOf(const QFileDevice& file, int savedErrno, const QString& step)
 {
-    const QString text = file.errorString();
-    if (!isEmptyReason(text))
-        return text;
-    if (savedErrno != 0)
-        return QString::fromLocal8Bit(std::strerror(savedErrno));
-    return step;
+    const QString text = fileErrorText(file, savedErrno);
+    return text.isEmpty() ? step : text;
 }
 
 QString shortWrite(qint64 written, qsizetype wanted)
@@ -86,7 +72,7 @@ bool writeThenRename(const QString& path, const QByteArray& bytes, QString* reas
     }
     file.close();
     if (std::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(path).constData()) != 0) {
-        *reason = QString::fromLocal8Bit(std::strerror(errno));
+        *reason = systemErrorText(errno);
         return false;  // the temporary file is removed with `file`
     }
     file.setAutoRemove(false);  // it has the final name now
@@ -98,6 +84,12 @@ bool writeThenRename(const QString& path, const QByteArray& bytes, QString* reas
 
 bool writeWholeFile(const QString& path, const QByteArray& bytes, QString* reason, DiskFlush flush)
 {
+    // A link under the final name would have its target replaced by a save
+    // that follows it: refused, never written through.
+    if (QFileInfo(path).isSymLink()) {
+        *reason = QStringLiteral("“%1”是一个符号链接，不会通过它写入").arg(QDir::toNativeSeparators(path));
+        return false;
+    }
 #if defined(Q_OS_LINUX)
     if (flush == DiskFlush::Later)
         return writeThenRename(path, bytes, reason);
@@ -105,25 +97,6 @@ bool writeWholeFile(const QString& path, const QByteArray& bytes, QString* reaso
     Q_UNUSED(flush);
 #endif
     return writeNow(path, bytes, reason);
-}
-
-bool flushSheetsToDisk(const QString& folder, QString* reason)
-{
-#if defined(Q_OS_LINUX)
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0 || ::syncfs(fd) != 0) {
-        const int saved = errno;
-        if (fd >= 0)
-            ::close(fd);
-        *reason = QString::fromLocal8Bit(std::strerror(saved));
-        return false;
-    }
-    ::close(fd);
-#else
-    Q_UNUSED(folder);
-    Q_UNUSED(reason);
-#endif
-    return true;
 }
 
 void removeLeftoverTemporaryFiles(const QString& folder)

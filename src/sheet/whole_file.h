@@ -10,18 +10,15 @@ namespace qarnet {
 
 enum class DiskFlush {
     Now,    // the file is on the disk before it takes its name
-    Later,  // the caller writes its folder through once (flushSheetsToDisk), after many files
+    Later,  // the caller writes its folder through once (flushFolderToDisk), after many files
 };
 
 // False, with the system's reason (never an empty text, "No error" or
-// "Unknown error") in `reason`, when the file cannot be written. Where the
-// system cannot write a folder through at once, Later is Now.
+// "Unknown error") in `reason`, when the file cannot be written or its name
+// is a symbolic link. Where the system cannot write a folder through at
+// once, Later is Now.
 bool writeWholeFile(const QString& path, const QByteArray& bytes, QString* reason,
                     DiskFlush flush = DiskFlush::Now);
-
-// Writes what was written into `folder` (its whole file system) through to
-// the disk; false with the reason.
-bool flushSheetsToDisk(const QString& folder, QString* reason);
 
 // Removes the temporary files that a write killed halfway left in `folder`.
 void removeLeftoverTemporaryFiles(const QString& folder);

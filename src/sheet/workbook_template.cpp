@@ -6,9 +6,11 @@
 #include <QXmlStreamReader>
 
 #include <algorithm>
+#include <cerrno>
 #include <limits>
 
 #include "photo_drawing.h"
+#include "store/system_error_text.h"
 #include "sheet_picture.h"
 #include "whole_file.h"
 
@@ -41,11 +43,17 @@ bool WorkbookTemplate::load(const QString& templatePath, QString* error)
                               .arg(info.size())
                               .arg(XlsxPackage::kMaxArchiveSize));
     QFile file(templatePath);
+    const auto failure = [&](const QString& step) {
+        const QString reason = fileErrorText(file, errno);
+        return unreadable(reason.isEmpty() ? step : reason);
+    };
+    errno = 0;
     if (!file.open(QIODevice::ReadOnly))
-        return unreadable(file.errorString());
+        return failure(QStringLiteral("文件打不开"));
+    errno = 0;
     const QByteArray bytes = file.read(XlsxPackage::kMaxArchiveSize + 1);
     if (file.error() != QFileDevice::NoError)
-        return unreadable(file.errorString());
+        return failure(QStringLiteral("文件读不出来"));
     return loadBytes(bytes, templatePath, error);
 }
 

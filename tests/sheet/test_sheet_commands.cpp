@@ -2,6 +2,8 @@
 // current expert, otherwise the sheet of the current expert.
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "app_folder.h"
@@ -40,6 +42,7 @@ class TestSheetCommands : public QObject {
 private slots:
     void outputCurrentExpert_data();
     void outputCurrentExpert();
+    void sheetNamedByALinkIsRefused();
 };
 
 void TestSheetCommands::outputCurrentExpert_data()
@@ -78,6 +81,34 @@ void TestSheetCommands::outputCurrentExpert()
         QCOMPARE(host.scripted.shown, QStringList{message});
         QVERIFY(!QFile::exists(sheet));
     }
+}
+
+// A link standing under the sheet's name (to a file outside the data folder)
+// is neither followed nor replaced: the command refuses it by name.
+void TestSheetCommands::sheetNamedByALinkIsRefused()
+{
+    AppFolder folder;
+    AppState state(folder.path(), folder.sharePath());
+    QVERIFY(state.db.open(state.databasePath()));
+    state.currentExpertKey = insertRow(state.db, QStringLiteral("zja01"), {{"A0101", "孙八"}});
+    QTemporaryDir outside;
+    const QString target = QDir(outside.path()).filePath(QStringLiteral("keep.txt"));
+    QFile file(target);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("keep");
+    file.close();
+    QVERIFY(QDir().mkpath(folder.filePath(QStringLiteral("专家信息"))));
+    const QString sheet = folder.filePath(QStringLiteral("专家信息/专家信息表（孙八）.xlsx"));
+    QVERIFY(QFile::link(target, sheet));
+    FakeHost host(state);
+
+    outputCurrentExpertCommand(host);
+
+    QCOMPARE(host.scripted.shown.size(), 1);
+    QVERIFY2(host.scripted.shown.first().contains(QStringLiteral("符号链接")), qPrintable(host.scripted.shown.first()));
+    QVERIFY(QFileInfo(sheet).isSymLink());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("keep"));
 }
 
 QTEST_MAIN(TestSheetCommands)
