@@ -294,7 +294,7 @@ private slots:
     }
 
     // A text typed into a list is taken as the item it names; one that names
-    // no single item keeps Part 1.1's code: a one-character text the empty code.
+    // no single item keeps codeOf's code: a one-character text the empty code.
     void typedListTextsAreResolved_data()
     {
         QTest::addColumn<QString>("typed");
