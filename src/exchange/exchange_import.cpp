@@ -6,26 +6,25 @@
 #include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QXmlStreamReader>
+#include <algorithm>
 #include <cerrno>
 #include <map>
 #include <memory>
 #include <optional>
 
-#include "bounded_xml_input.h"
 #include "exchange_tables.h"
 #include "expert_rows.h"
 #include "import_layout.h"
 #include "import_statements.h"
 #include "import_summary.h"
-#include "sqlite_statement.h"
 #include "photo_file.h"
 #include "progress_sink.h"
+#include "sqlite_statement.h"
 #include "store/app_state.h"
 #include "store/file_names.h"
 #include "store/system_error_text.h"
-#include "store/text_helpers.h"
 #include "ui/prompter.h"
+#include "utf8_xml_reader.h"
 
 namespace qarnet {
 
@@ -39,7 +38,7 @@ struct Cancelled {};
 
 struct Field {
     int column = -1;  // in the table's layout; -1 for a field not read
-    QString value;
+    QByteArray value;  // UTF-8, as the file holds it
     qint64 line = 0;
 };
 
@@ -51,10 +50,28 @@ struct Place {
     QString field;
 };
 
+constexpr int kMostShown = 60;  // characters of a name or text in a message
+
 QString elided(const QString& text)
 {
-    constexpr int kMost = 60;
-    return text.size() <= kMost ? text : text.left(kMost) + QStringLiteral("……");
+    return text.size() <= kMostShown ? text : text.left(kMostShown) + QStringLiteral("……");
+}
+
+// UTF-8 of the file as text for a message, elided: only its beginning is
+// converted (a value may be of 16 MiB).
+QString shownText(QByteArrayView utf8)
+{
+    constexpr qsizetype kEnough = (kMostShown + 1) * 4;  // more characters than are shown
+    return elided(QString::fromUtf8(utf8.first(std::min(utf8.size(), kEnough))));
+}
+
+// stripText on UTF-8, in place: the characters it removes are ASCII, and no
+// byte of another character in UTF-8 is one of them.
+void stripUtf8(QByteArray& text)
+{
+    auto removed = [](char c) { return c == '"' || c == '\'' || c == ','; };
+    if (std::any_of(text.cbegin(), text.cend(), removed))
+        text.removeIf(removed);
 }
 
 class Importer {
@@ -77,13 +94,13 @@ private:
     ImportLayout& layoutOf(const ExchangeTable& table);
     std::optional<qint64> highestSubRecordKey();
     QList<Field> readFields(ImportLayout& layout, int record);
-    void storeRecord(ImportLayout& layout, int record, qint64 line, const QList<Field>& fields);
+    void storeRecord(ImportLayout& layout, int record, qint64 line, QList<Field>& fields);
 
     // The columns a record's row must match, with their values.
     struct Condition {
         QList<int> columns;
-        QVariantList values;
-        void add(int column, const QVariant& value)
+        QList<BoundValue> values;
+        void add(int column, const BoundValue& value)
         {
             columns << column;
             values << value;
@@ -92,7 +109,7 @@ private:
     // The columns a record writes, with their values.
     struct Assignment {
         QList<int> columns;
-        QVariantList values;
+        QList<BoundValue> values;
     };
     struct Stored {
         qint64 rowid = 0;
@@ -104,7 +121,7 @@ private:
     Stored upsertSubRecord(ImportLayout& layout, const Place& place, const Condition& where, const Assignment& set);
     // Runs `statement` once with `values` bound from the first position:
     // true when it gave a row. A failure refuses the file.
-    bool execute(SqliteStatement& statement, const QVariantList& values, const Place& place);
+    bool execute(SqliteStatement& statement, const QList<BoundValue>& values, const Place& place);
     void reportProgress();
 
     AppState& m_state;
@@ -112,8 +129,7 @@ private:
     QString m_folder;
     ProgressSink* m_progress;
     QFile m_file;
-    BoundedXmlInput m_input{&m_file};  // what the reader reads: the file within the limits
-    QXmlStreamReader m_xml;
+    Utf8XmlReader m_xml{&m_file};
     qint64 m_workingKey = 0;
     QString m_expertName;
     int m_records = 0;
@@ -146,53 +162,41 @@ void Importer::refuse(const Place& place, const QString& reason) const
 
 void Importer::refuseXml() const
 {
-    if (m_input.refused())
+    const Place at{m_xml.failureLine(), {}, 0, {}};
+    switch (m_xml.failure()) {
+    case Utf8XmlReader::Failure::Refused:
         throw Refusal{QStringLiteral("文件 %1 没有导入，数据库没有任何改动。\n第 %2 行：%3")
-                          .arg(QDir::toNativeSeparators(m_path))
-                          .arg(m_input.refusalLine())
-                          .arg(m_input.refusal())};
-    refuse(Place{m_xml.lineNumber(), {}, 0, {}},
-           QStringLiteral("不是格式正确的 XML 文件（%1）").arg(m_xml.errorString()));
+                          .arg(QDir::toNativeSeparators(m_path), QString::number(m_xml.failureLine()), m_xml.reason())};
+    case Utf8XmlReader::Failure::UnknownEntity:
+        refuse(at, QStringLiteral("文件含有未知的实体引用 &%1;，不是格式正确的 XML 文件").arg(shownText(m_xml.entityName())));
+    case Utf8XmlReader::Failure::NotWellFormed:
+        refuse(at, QStringLiteral("不是格式正确的 XML 文件（%1）").arg(m_xml.reason()));
+    case Utf8XmlReader::Failure::None:
+        break;
+    }
+    refuse(Place{m_xml.lineNumber(), {}, 0, {}}, QStringLiteral("不是格式正确的 XML 文件"));
 }
 
 // Moves to the next element child of the current element; false at its end.
 bool Importer::nextChild()
 {
-    while (!m_xml.atEnd()) {
-        switch (m_xml.readNext()) {
-        case QXmlStreamReader::StartElement:
-            return true;
-        case QXmlStreamReader::EndElement:
-            return false;
-        case QXmlStreamReader::DTD:
-            refuse(Place{m_xml.lineNumber(), {}, 0, {}}, QStringLiteral("文件含有文档类型定义（DTD），不是交换文件"));
-        case QXmlStreamReader::EntityReference:
-            refuse(Place{m_xml.lineNumber(), {}, 0, {}},
-                   QStringLiteral("文件含有未知的实体引用 &%1;").arg(elided(m_xml.name().toString())));
-        case QXmlStreamReader::Invalid:
-            refuseXml();
-        default:
-            break;  // text, comments and processing instructions carry nothing
-        }
+    switch (m_xml.readNext()) {
+    case Utf8XmlReader::StartElement:
+        return true;
+    case Utf8XmlReader::EndElement:
+        return false;
+    default:
+        refuseXml();  // the reader gives the end of the document only outside every element
     }
-    refuseXml();
 }
 
-// Skips the rest of the current element. Counted, not recursive: a hostile
-// file may nest elements millions deep. Exchange files nest five deep, so a
-// far deeper nesting is refused before it costs much memory.
+// Skips the rest of the current element. Counted, not recursive: the reader
+// refuses a nesting deeper than any exchange file's long before it costs much.
 void Importer::skipElement()
 {
-    constexpr int kDeepest = 1000;
     int depth = 1;
-    while (depth > 0) {
-        if (!nextChild()) {
-            --depth;
-        } else if (++depth > kDeepest) {
-            refuse(Place{m_xml.lineNumber(), {}, 0, {}},
-                   QStringLiteral("元素嵌套超过 %1 层，不是交换文件").arg(kDeepest));
-        }
-    }
+    while (depth > 0)
+        depth += nextChild() ? 1 : -1;
 }
 
 void Importer::reportProgress()
@@ -204,7 +208,8 @@ void Importer::reportProgress()
 ImportOutcome Importer::run()
 {
     m_file.setFileName(m_path);
-    if (!m_file.open(QIODevice::ReadOnly)) {
+    // Read in the reader's chunks, without a buffer of the file's own.
+    if (!m_file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
         m_outcome.message = QStringLiteral("无法打开文件 %1：%2")
                                 .arg(QDir::toNativeSeparators(m_path), fileErrorText(m_file, errno));
         return m_outcome;
@@ -220,8 +225,6 @@ ImportOutcome Importer::run()
     }
     // A file that is refused or stopped changes nothing, the current expert included.
     const qint64 currentBefore = m_state.currentExpertKey;
-    m_xml.setDevice(&m_input);
-    m_xml.setNamespaceProcessing(false);
     if (m_progress)
         m_progress->begin(QStringLiteral("正在导入专家信息……"), m_file.size());
     Transaction transaction(m_state.db);
@@ -235,20 +238,10 @@ ImportOutcome Importer::run()
             refuse(Place{}, QStringLiteral("无法建立专家匹配索引：%1").arg(m_state.db.lastError()));
         m_highestKeyBefore = highestSubRecordKey();
         // The document element.
-        bool found = false;
-        while (!found && !m_xml.atEnd()) {
-            switch (m_xml.readNext()) {
-            case QXmlStreamReader::StartElement: found = true; break;
-            case QXmlStreamReader::DTD:
-                refuse(Place{m_xml.lineNumber(), {}, 0, {}}, QStringLiteral("文件含有文档类型定义（DTD），不是交换文件"));
-            case QXmlStreamReader::Invalid: refuseXml();
-            default: break;
-            }
-        }
-        if (!found)
+        if (m_xml.readNext() != Utf8XmlReader::StartElement)
             refuseXml();
         int children = 0;
-        if (m_xml.name() == QLatin1String("info")) {
+        if (m_xml.name() == "info") {
             children = importExpertInfo();
             ++m_outcome.experts;
         } else {
@@ -260,10 +253,8 @@ ImportOutcome Importer::run()
             }
         }
         // The rest of the file must be well-formed too.
-        while (!m_xml.atEnd()) {
-            if (m_xml.readNext() == QXmlStreamReader::Invalid)
-                refuseXml();
-        }
+        if (m_xml.readNext() != Utf8XmlReader::EndDocument)
+            refuseXml();
         if (children == 0) {
             m_outcome.message = QStringLiteral("文件格式不对！！");
             m_outcome.experts = 0;
@@ -305,17 +296,17 @@ int Importer::importExpertInfo()
     int tables = 0;
     while (nextChild()) {
         ++tables;
-        const QXmlStreamAttributes attributes = m_xml.attributes();
-        if (attributes.isEmpty())
+        if (m_xml.attributeCount() == 0)
             refuse(Place{m_xml.lineNumber(), {}, 0, {}}, QStringLiteral("数据表元素没有表名属性"));
-        const QString name = attributes.first().value().toString();
-        const ExchangeTable* table = exchangeTableNamed(name);
+        const QByteArray& named = m_xml.attributeValue(0);
+        constexpr qsizetype kLongestName = 64;  // longer than any table's name
+        const ExchangeTable* table = named.size() <= kLongestName ? exchangeTableNamed(QString::fromUtf8(named)) : nullptr;
         if (!table) {
             skipElement();  // a table this system does not know
             continue;
         }
         if (table->reading != ImportReading::Basic && m_workingKey == 0)
-            refuse(Place{m_xml.lineNumber(), name, 0, {}},
+            refuse(Place{m_xml.lineNumber(), table->name, 0, {}},
                    QStringLiteral("该表出现在专家的基本信息（ZJA01）之前，无法确定它属于哪位专家"));
         readTable(*table);
     }
@@ -334,7 +325,7 @@ void Importer::readTable(const ExchangeTable& table)
         }
         const qint64 line = m_xml.lineNumber();
         ImportLayout& layout = layoutOf(table);
-        const QList<Field> fields = readFields(layout, record);
+        QList<Field> fields = readFields(layout, record);
         storeRecord(layout, record, line, fields);
         if (++m_records % 256 == 0)
             reportProgress();
@@ -346,20 +337,20 @@ QList<Field> Importer::readFields(ImportLayout& layout, int record)
     const ExchangeTable& table = layout.table();
     QList<Field> fields;
     while (nextChild()) {
-        const QXmlStreamAttributes attributes = m_xml.attributes();
         const qint64 line = m_xml.lineNumber();
-        if (attributes.size() < 2)
+        if (m_xml.attributeCount() < 2)
             refuse(Place{line, table.name, record, {}},
                    QStringLiteral("字段元素应有字段名和字段值两个属性（fieldname、fieldvalue）"));
-        const QStringView name = attributes.at(0).value();
+        const QByteArray& name = m_xml.attributeValue(0);
         const qsizetype position = fields.size();
         const int column = layout.columnOf(position, name);
         // Of the summary only the 2nd field and the research direction are
         // read; other fields of it are not looked at.
         if (column < 0 && (table.reading != ImportReading::Summary || position == 1))
-            refuse(Place{line, table.name, record, name.toString()},
+            refuse(Place{line, table.name, record, shownText(name)},
                    QStringLiteral("不是数据表 %1 的列").arg(table.dbTable));
-        fields.append(Field{column, attributes.at(1).value().toString(), line});
+        // The value moves out of the reader: the import holds it once.
+        fields.append(Field{column, m_xml.takeAttributeValue(1), line});
         skipElement();
     }
     return fields;
@@ -398,7 +389,7 @@ ImportLayout& Importer::layoutOf(const ExchangeTable& table)
     return *found->second;
 }
 
-void Importer::storeRecord(ImportLayout& layout, int record, qint64 line, const QList<Field>& fields)
+void Importer::storeRecord(ImportLayout& layout, int record, qint64 line, QList<Field>& fields)
 {
     const ExchangeTable& table = layout.table();
     const Place recordPlace{line, table.name, record, {}};
@@ -410,7 +401,7 @@ void Importer::storeRecord(ImportLayout& layout, int record, qint64 line, const 
     // Columns in the order the file first names them; a column named twice
     // takes the later value.
     Assignment set;
-    auto assign = [&set](int column, const QVariant& value) {
+    auto assign = [&set](int column, const BoundValue& value) {
         const qsizetype at = set.columns.indexOf(column);
         if (at >= 0) {
             set.values[at] = value;
@@ -425,14 +416,14 @@ void Importer::storeRecord(ImportLayout& layout, int record, qint64 line, const 
         for (int ordinal : table.matchFields) {
             const Field& field = fields.at(ordinal - 1);
             if (ordinal == 2)
-                where.add(layout.columnNamed(QStringLiteral("a0101")), field.value);  // the name, always
+                where.add(layout.columnNamed(QStringLiteral("a0101")), BoundValue::text(field.value));  // the name, always
             else if (!field.value.isEmpty())
-                where.add(field.column, field.value);
+                where.add(field.column, BoundValue::text(field.value));
         }
-        m_expertName = fields.at(1).value;
+        m_expertName = shownText(fields.at(1).value);
         for (const Field& field : fields) {
             if (layout.isWritable(field.column))
-                assign(field.column, field.value);  // empty values too
+                assign(field.column, BoundValue::text(field.value));  // empty values too
         }
         const Stored stored = upsertBasic(layout, recordPlace, where, set);
         m_workingKey = stored.rowid;
@@ -442,14 +433,14 @@ void Importer::storeRecord(ImportLayout& layout, int record, qint64 line, const 
         return;
     }
 
-    assign(layout.keyColumn(), m_workingKey);
+    assign(layout.keyColumn(), BoundValue(m_workingKey));
     for (int ordinal : table.matchFields) {
         const Field& field = fields.at(ordinal - 1);
         if (!field.value.isEmpty())
-            where.add(field.column, field.value);
+            where.add(field.column, BoundValue::text(field.value));
     }
     for (qsizetype i = 0; i < fields.size(); ++i) {
-        const Field& field = fields.at(i);
+        Field& field = fields[i];
         if (field.column < 0 || !layout.isWritable(field.column))
             continue;
         if (table.reading == ImportReading::Summary && i != 1 && field.column != layout.columnNamed(QStringLiteral("zjzj0202")))
@@ -457,29 +448,33 @@ void Importer::storeRecord(ImportLayout& layout, int record, qint64 line, const 
         if (table.reading == ImportReading::Photo && field.column == layout.columnNamed(QStringLiteral("a4804"))) {
             if (field.value.isEmpty())
                 continue;
-            if (!isPlainFileName(field.value))
+            const QString fileName = QString::fromUtf8(field.value);
+            if (!isPlainFileName(fileName))
                 refuse(Place{field.line, table.name, record, layout.column(field.column)},
                        QStringLiteral("照片文件名“%1”不是单纯的文件名；照片只从交换文件所在的文件夹读取")
-                           .arg(elided(field.value)));
-            PhotoFile photo = readPhotoFile(QDir(m_folder).filePath(field.value + QStringLiteral(".jpg")));
-            const QString named = QStringLiteral("%1（%2.jpg）").arg(elided(m_expertName), elided(field.value));
+                           .arg(elided(fileName)));
+            PhotoFile photo = readPhotoFile(QDir(m_folder).filePath(fileName + QStringLiteral(".jpg")));
+            const QString named = QStringLiteral("%1（%2.jpg）").arg(m_expertName, elided(fileName));
             if (photo.status == PhotoFile::Missing)
                 m_outcome.missingPictures << named;
             else if (photo.status == PhotoFile::Refused)
                 m_outcome.refusedPictures << named + QStringLiteral("：") + photo.reason;
             else
-                assign(field.column, std::move(photo.bytes));
+                assign(field.column, BoundValue::blob(std::move(photo.bytes)));
             continue;
         }
         if (field.value.isEmpty())
             continue;  // an empty value leaves the stored one alone
-        const bool stripped = table.reading == ImportReading::Summary && i == 1;
-        assign(field.column, stripped ? stripText(field.value) : field.value);
+        // The value moves on: stripped in place, it is not copied.
+        QByteArray value = std::move(field.value);
+        if (table.reading == ImportReading::Summary && i == 1)
+            stripUtf8(value);
+        assign(field.column, BoundValue::text(std::move(value)));
     }
     m_outcome.summary.count(table, upsertSubRecord(layout, recordPlace, where, set).added);
 }
 
-bool Importer::execute(SqliteStatement& statement, const QVariantList& values, const Place& place)
+bool Importer::execute(SqliteStatement& statement, const QList<BoundValue>& values, const Place& place)
 {
     if (!m_statements.prepareError().isEmpty())
         throw Refusal{QStringLiteral("文件 %1 没有导入，数据库没有任何改动。\n数据库语句出错：%2")
@@ -508,20 +503,21 @@ std::optional<qint64> Importer::findBySql(ImportLayout& layout, const Place& pla
 Importer::Stored Importer::write(ImportLayout& layout, const Place& place, std::optional<qint64> rowid,
                                  const Assignment& set)
 {
+    Stored stored{rowid.value_or(0), !rowid};
     if (rowid) {
         if (!set.columns.isEmpty()) {
             SqliteStatement& update = m_statements.update(layout, set.columns);
-            const QVariant where(*rowid);
-            update.bind(int(set.values.size()) + 1, where);
+            update.bind(int(set.values.size()) + 1, BoundValue(*rowid));
             execute(update, set.values, place);
             update.reset();
         }
-        return Stored{*rowid, false};
+    } else {
+        SqliteStatement& insert = m_statements.insert(layout, set.columns);
+        execute(insert, set.values, place);
+        insert.reset();
+        stored.rowid = insert.lastInsertRowid();
     }
-    SqliteStatement& insert = m_statements.insert(layout, set.columns);
-    execute(insert, set.values, place);
-    insert.reset();
-    return Stored{insert.lastInsertRowid(), true};
+    return stored;
 }
 
 Importer::Stored Importer::upsertBasic(ImportLayout& layout, const Place& place, const Condition& where,
@@ -542,7 +538,7 @@ Importer::Stored Importer::upsertSubRecord(ImportLayout& layout, const Place& pl
         SqliteStatement& query = m_statements.expertRows(layout);
         rows = m_expertRows.emplace(&layout.table(), ExpertRows()).first;
         rows->second.startEmpty(layout.textColumns(), layout.columns().size());
-        for (bool row = execute(query, {m_workingKey}, place); row;) {
+        for (bool row = execute(query, {BoundValue(m_workingKey)}, place); row;) {
             rows->second.add(query);
             if (!query.step(&row)) {
                 const QString error = query.error();
@@ -555,17 +551,17 @@ Importer::Stored Importer::upsertSubRecord(ImportLayout& layout, const Place& pl
     // Conditions on text columns are answered from those rows; any other
     // (a file naming a number column at a match position) by the database.
     bool allText = true;
-    QStringList texts;
+    QList<QByteArray> texts;
     for (qsizetype i = 0; i < where.columns.size(); ++i) {
-        allText = allText && layout.isText(where.columns.at(i));
-        texts << where.values.at(i).toString();
+        allText = allText && layout.isText(where.columns.at(i)) && where.values.at(i).isText();
+        texts << where.values.at(i).bytes();
     }
     std::optional<qint64> rowid;
     if (allText) {
         rowid = rows->second.find(where.columns, texts);
     } else {
         Condition withKey;
-        withKey.add(layout.keyColumn(), m_workingKey);
+        withKey.add(layout.keyColumn(), BoundValue(m_workingKey));
         withKey.columns << where.columns;
         withKey.values << where.values;
         rowid = findBySql(layout, place, withKey);

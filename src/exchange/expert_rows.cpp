@@ -4,14 +4,15 @@
 
 namespace qarnet {
 
-QVariant ExpertRows::asText(const QVariant& value)
+namespace {
+
+// Whether two kept values differ; the empty text differs from no text.
+bool differ(const QByteArray& a, const QByteArray& b)
 {
-    // A text bound into a text column is stored as that text; anything else
-    // (bytes, null) never equals a text in a comparison.
-    if (value.typeId() == QMetaType::QString && !value.isNull())
-        return value;
-    return QVariant();
+    return a.isNull() != b.isNull() || a != b;
 }
+
+}  // namespace
 
 void ExpertRows::startEmpty(const QList<int>& columns, qsizetype columnCount)
 {
@@ -33,24 +34,24 @@ void ExpertRows::add(const SqliteStatement& statement)
     m_rows.insert(statement.integer(0), row);
 }
 
-bool ExpertRows::keyOf(const Row& row, const QList<int>& columns, QStringList* key)
+bool ExpertRows::keyOf(const Row& row, const QList<int>& columns, QList<QByteArray>* key)
 {
     key->clear();
     for (int column : columns) {
-        const QVariant& value = row.at(column);
-        if (!value.isValid())
+        const QByteArray& value = row.at(column);
+        if (value.isNull())
             return false;
-        key->append(value.toString());
+        key->append(value);
     }
     return true;
 }
 
-std::optional<qint64> ExpertRows::find(const QList<int>& columns, const QStringList& texts)
+std::optional<qint64> ExpertRows::find(const QList<int>& columns, const QList<QByteArray>& texts)
 {
     auto map = m_first.find(columns);
     if (map == m_first.end()) {
-        QHash<QStringList, qint64> first;
-        QStringList key;
+        QHash<QList<QByteArray>, qint64> first;
+        QList<QByteArray> key;
         for (auto row = m_rows.cbegin(); row != m_rows.cend(); ++row) {
             if (keyOf(row.value(), columns, &key) && !first.contains(key))
                 first.insert(key, row.key());
@@ -63,20 +64,22 @@ std::optional<qint64> ExpertRows::find(const QList<int>& columns, const QStringL
     return *found;
 }
 
-void ExpertRows::apply(Row& row, const QList<int>& columns, const QVariantList& values) const
+void ExpertRows::apply(Row& row, const QList<int>& columns, const QList<BoundValue>& values) const
 {
+    // A text bound into a text column is stored as that text; anything else
+    // (bytes, null, a number) never equals a text in a comparison.
     for (qsizetype i = 0; i < columns.size(); ++i) {
         if (m_readColumn.value(columns.at(i)))
-            row[columns.at(i)] = asText(values.at(i));
+            row[columns.at(i)] = values.at(i).isText() ? values.at(i).bytes() : QByteArray();
     }
 }
 
-void ExpertRows::inserted(qint64 rowid, const QList<int>& columns, const QVariantList& values)
+void ExpertRows::inserted(qint64 rowid, const QList<int>& columns, const QList<BoundValue>& values)
 {
     Row row(m_readColumn.size());
     apply(row, columns, values);
     m_rows.insert(rowid, row);
-    QStringList key;
+    QList<QByteArray> key;
     for (auto map = m_first.begin(); map != m_first.end(); ++map) {
         if (!keyOf(row, map.key(), &key))
             continue;
@@ -88,7 +91,7 @@ void ExpertRows::inserted(qint64 rowid, const QList<int>& columns, const QVarian
     }
 }
 
-void ExpertRows::updated(qint64 rowid, const QList<int>& columns, const QVariantList& values)
+void ExpertRows::updated(qint64 rowid, const QList<int>& columns, const QList<BoundValue>& values)
 {
     auto found = m_rows.find(rowid);
     if (found == m_rows.end())
@@ -101,7 +104,7 @@ void ExpertRows::updated(qint64 rowid, const QList<int>& columns, const QVariant
     for (auto map = m_first.begin(); map != m_first.end();) {
         bool touched = false;
         for (int column : map.key())
-            touched = touched || changed.at(column) != found->at(column);
+            touched = touched || differ(changed.at(column), found->at(column));
         map = touched ? m_first.erase(map) : std::next(map);
     }
     *found = changed;

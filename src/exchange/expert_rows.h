@@ -3,16 +3,17 @@
 // first record of that table for the expert, so that each further record
 // finds its match without asking the database to look through all of them:
 // an expert with 40,000 family members imports in time linear in them.
+// Texts are kept and compared as the UTF-8 the database stores, byte for
+// byte, as the database's "c = ?" compares them.
+#include <QByteArray>
 #include <QHash>
 #include <QList>
 #include <QMap>
-#include <QString>
-#include <QStringList>
-#include <QVariant>
 #include <optional>
 
 namespace qarnet {
 
+class BoundValue;
 class SqliteStatement;
 
 class ExpertRows {
@@ -25,21 +26,20 @@ public:
     // The first row (by rowid) whose text in each of `columns` equals the
     // text at the same place of `texts`, as the database's "c = ?" on text
     // columns finds it; a null or binary value equals no text.
-    std::optional<qint64> find(const QList<int>& columns, const QStringList& texts);
+    std::optional<qint64> find(const QList<int>& columns, const QList<QByteArray>& texts);
 
     // What the import wrote: `values` into `columns` of a new or found row.
-    void inserted(qint64 rowid, const QList<int>& columns, const QVariantList& values);
-    void updated(qint64 rowid, const QList<int>& columns, const QVariantList& values);
+    void inserted(qint64 rowid, const QList<int>& columns, const QList<BoundValue>& values);
+    void updated(qint64 rowid, const QList<int>& columns, const QList<BoundValue>& values);
 
 private:
-    using Row = QList<QVariant>;  // per column; texts only, anything else null
-    static QVariant asText(const QVariant& value);
-    static bool keyOf(const Row& row, const QList<int>& columns, QStringList* key);
-    void apply(Row& row, const QList<int>& columns, const QVariantList& values) const;
+    using Row = QList<QByteArray>;  // per column; texts only, a null array for anything else
+    static bool keyOf(const Row& row, const QList<int>& columns, QList<QByteArray>* key);
+    void apply(Row& row, const QList<int>& columns, const QList<BoundValue>& values) const;
 
     QList<bool> m_readColumn;  // the columns kept (the text columns)
     QMap<qint64, Row> m_rows;  // by rowid
-    QHash<QList<int>, QHash<QStringList, qint64>> m_first;  // columns -> their texts -> first rowid
+    QHash<QList<int>, QHash<QList<QByteArray>, qint64>> m_first;  // columns -> their texts -> first rowid
 };
 
 }  // namespace qarnet

@@ -36,20 +36,25 @@ ImportLayout::ImportLayout(Database& db, const ExchangeTable& table) : m_table(&
     }
     m_keyColumn = m_byLowerName.value(table.keyColumn().toLower(), -1);
     m_counter = m_byLowerName.value(QStringLiteral("id"), -1);
-    for (const QString& column : table.columns)
+    for (const QString& column : table.columns) {
+        m_exchangeSpelling << column.toUtf8();
         m_exchangeColumn << m_byLowerName.value(column.toLower(), -1);
+    }
 }
 
-int ImportLayout::columnOf(qsizetype position, QStringView name)
+int ImportLayout::columnOf(qsizetype position, QByteArrayView name)
 {
-    if (position < m_exchangeColumn.size() && name == m_table->columns.at(position))
+    if (position < m_exchangeSpelling.size() && name == m_exchangeSpelling.at(position))
         return m_exchangeColumn.at(position);
-    const QString spelling = name.toString();
+    constexpr qsizetype kLongestName = 256;  // far longer than any column's name
+    if (name.size() > kLongestName)
+        return -1;
+    const QByteArray spelling = name.toByteArray();
     auto found = m_bySpelling.constFind(spelling);
     if (found != m_bySpelling.constEnd())
         return *found;
     constexpr qsizetype kMostSpellings = 1024;  // a hostile file must not hoard them
-    const int column = m_byLowerName.value(spelling.toLower(), -1);
+    const int column = m_byLowerName.value(QString::fromUtf8(spelling).toLower(), -1);
     if (m_bySpelling.size() < kMostSpellings)
         m_bySpelling.insert(spelling, column);
     return column;

@@ -2,11 +2,12 @@
 // The columns of one exchanged table as this database declares them, for the
 // import: which column a file's `fieldname` names (letter case ignored, only
 // the schema's own spelling reaches SQL) and which columns compare as text.
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <QStringView>
 
 namespace qarnet {
 
@@ -31,10 +32,11 @@ public:
     // Columns the import never writes: the expert key and the row counter.
     bool isWritable(int index) const { return index != m_keyColumn && index != m_counter; }
 
-    // The column the field at `position` (from 0) named `name` stands for,
-    // or -1. A field spelled as this system's files spell it is found without
-    // building any text; other spellings are lower-cased once and remembered.
-    int columnOf(qsizetype position, QStringView name);
+    // The column the field at `position` (from 0) named `name` (UTF-8)
+    // stands for, or -1. A field spelled as this system's files spell it is
+    // found without building any text; other spellings are lower-cased once
+    // and remembered.
+    int columnOf(qsizetype position, QByteArrayView name);
 
 private:
     const ExchangeTable* m_table;
@@ -42,7 +44,8 @@ private:
     QList<bool> m_text;
     QList<int> m_textColumns;
     QHash<QString, int> m_byLowerName;
-    QHash<QString, int> m_bySpelling;
+    QHash<QByteArray, int> m_bySpelling;
+    QList<QByteArray> m_exchangeSpelling;  // per exchange field position: its name in the files
     QList<int> m_exchangeColumn;  // per exchange field position: its column here, or -1
     int m_keyColumn = -1;
     int m_counter = -1;

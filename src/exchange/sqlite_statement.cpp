@@ -72,6 +72,32 @@ void SqliteStatement::bind(int position, const QVariant& value)
     }
 }
 
+void SqliteStatement::bind(int position, const BoundValue& value)
+{
+    const QByteArray& bytes = value.bytes();
+    switch (value.kind()) {
+    case BoundValue::Kind::Null:
+        sqlite3_bind_null(m_statement, position);
+        return;
+    case BoundValue::Kind::Integer:
+        sqlite3_bind_int64(m_statement, position, value.integer());
+        return;
+    case BoundValue::Kind::Text:
+        if (bytes.isNull())
+            sqlite3_bind_null(m_statement, position);
+        else
+            sqlite3_bind_text64(m_statement, position, bytes.constData(), sqlite3_uint64(bytes.size()), SQLITE_STATIC,
+                                SQLITE_UTF8);
+        return;
+    case BoundValue::Kind::Blob:
+        if (bytes.isNull())
+            sqlite3_bind_null(m_statement, position);
+        else
+            sqlite3_bind_blob64(m_statement, position, bytes.constData(), sqlite3_uint64(bytes.size()), SQLITE_STATIC);
+        return;
+    }
+}
+
 bool SqliteStatement::step(bool* row)
 {
     const int result = sqlite3_step(m_statement);
@@ -118,13 +144,13 @@ qint64 SqliteStatement::integer(int column) const
     return sqlite3_column_int64(m_statement, column);
 }
 
-QVariant SqliteStatement::textOrNull(int column) const
+QByteArray SqliteStatement::textOrNull(int column) const
 {
     if (sqlite3_column_type(m_statement, column) != SQLITE_TEXT)
-        return QVariant();
-    const auto* text = static_cast<const char16_t*>(sqlite3_column_text16(m_statement, column));
-    const int bytes = sqlite3_column_bytes16(m_statement, column);
-    return QString::fromUtf16(text, bytes / qsizetype(sizeof(char16_t)));
+        return QByteArray();
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, column));
+    const int bytes = sqlite3_column_bytes(m_statement, column);
+    return bytes > 0 && text ? QByteArray(text, bytes) : QByteArray("");
 }
 
 qint64 SqliteStatement::lastInsertRowid() const

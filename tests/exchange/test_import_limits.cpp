@@ -4,7 +4,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "exchange/bounded_xml_input.h"
+#include "exchange/utf8_xml_reader.h"
 #include "exchange/exchange_import.h"
 #include "exchange/photo_file.h"
 #include "exchange_fixture.h"
@@ -63,6 +63,8 @@ private slots:
     void beyondTheLimitsIsRefused_data();
     void beyondTheLimitsIsRefused();
     void withinTheLimitsImports();
+    void chineseValueAtTheLimit_data();
+    void chineseValueAtTheLimit();
     void photoFiles_data();
     void photoFiles();
     void refusedPhotoLeavesTheRestImported();
@@ -116,6 +118,36 @@ void TestImportLimits::withinTheLimitsImports()
     const ImportOutcome outcome = importXml(f, totalinfo(info(basicTableXml(QStringLiteral("张三")) + table)));
     QVERIFY2(outcome.ok, qPrintable(outcome.message.left(300)));
     QCOMPARE(f.state.db.scalar(QStringLiteral("select length(ZJZJ0201) from zjzj02")).value().toLongLong(), kMostValueBytes);
+}
+
+void TestImportLimits::chineseValueAtTheLimit_data()
+{
+    QTest::addColumn<qint64>("bytes");
+    QTest::newRow("at the limit") << kMostValueBytes;
+    QTest::newRow("one byte over") << kMostValueBytes + 1;
+}
+
+void TestImportLimits::chineseValueAtTheLimit()
+{
+    // The limit counts the bytes of the value in the file, three for each
+    // of these characters.
+    QFETCH(qint64, bytes);
+    ExchangeFolder f;
+    QVERIFY(f.opened);
+    QByteArray summary = QStringLiteral("中").toUtf8().repeated(bytes / 3);
+    summary += QByteArray(bytes % 3, 'x');
+    const QByteArray table = "<table tablename=\"ZJZJ02\">\r\n<record>\r\n"
+        + fieldXml(QStringLiteral("ZJZJ0200"), QStringLiteral("7")) + "<field fieldname=\"ZJZJ0201\" fieldvalue=\"" + summary
+        + "\"/>\r\n</record>\r\n</table>\r\n";
+    const ImportOutcome outcome = importXml(f, totalinfo(info(basicTableXml(QStringLiteral("张三")) + table)));
+    if (bytes > kMostValueBytes) {
+        QVERIFY(!outcome.ok);
+        QVERIFY2(outcome.message.contains(QStringLiteral("第 58 行：一个属性值超过 16 MB")), qPrintable(outcome.message.left(300)));
+        return;
+    }
+    QVERIFY2(outcome.ok, qPrintable(outcome.message.left(300)));
+    QCOMPARE(f.state.db.scalar(QStringLiteral("select length(cast(ZJZJ0201 as blob)) from zjzj02")).value().toLongLong(), bytes);
+    QCOMPARE(f.state.db.scalar(QStringLiteral("select ZJZJ0201 from zjzj02")).value().toString().toUtf8(), summary);
 }
 
 void TestImportLimits::photoFiles_data()
