@@ -18,6 +18,7 @@
 #include "store/app_state.h"
 #include "ui/after_first_paint.h"
 #include "ui/busy_wait_dialog.h"
+#include "ui/deferred_icon_style.h"
 #include "ui/message_box_prompter.h"
 #include "ui/user_settings.h"
 
@@ -47,6 +48,7 @@ int main(int argc, char** argv)
     // The desktop finds the icon through the desktop entry; loading it into
     // the window here would cost the start-up a theme search.
     QGuiApplication::setDesktopFileName(QStringLiteral("qarnet"));
+    QApplication::setStyle(new qarnet::DeferredIconStyle);
     qarnet::installQtChineseTranslation(app);
     QStringList arguments = QApplication::arguments().mid(1);
     const bool check = arguments.removeAll(QStringLiteral("--check")) > 0;
