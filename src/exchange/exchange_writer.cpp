@@ -342,7 +342,7 @@ int comparedToKey(const SqliteStatement& query, qint64 key)
 
 }  // namespace
 
-bool ExchangeWriter::writePicture(const QString& folder, const QString& base, const QByteArray& bytes,
+bool ExchangeWriter::writePicture(const QString& folder, const QString& base, QByteArrayView bytes,
                                   QString* name, QString* error)
 {
     // Never overwrite: two experts whose names coincide each keep their own
@@ -352,19 +352,15 @@ bool ExchangeWriter::writePicture(const QString& folder, const QString& base, co
     const QString safeBase = safeFileName(base, {}, {}, 12);
     for (;;) {
         *name = m_pictureNames.claim(safeBase);
-        QFile picture(QDir(folder).filePath(*name + QStringLiteral(".jpg")));
+        const QString path = folder + QLatin1Char('/') + *name + QStringLiteral(".jpg");
         QString reason;
-        if (picture.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-            if (writeAll(picture, bytes, &reason)
-                && (m_flushFolderAtEnd ? flushBuffers(picture, &reason) : flushToDisk(picture, &reason)))
-                return true;
-        } else if (QFileInfo::exists(picture.fileName())) {
-            continue;
-        } else {
-            reason = failureReason(picture, errno, QStringLiteral("无法建立文件"));
+        switch (writeNewFile(path, bytes, m_writeback.get(), &reason)) {
+        case NewFile::Written: return true;
+        case NewFile::NameTaken: continue;
+        case NewFile::Failed: break;
         }
         if (error)
-            *error = QStringLiteral("无法写入照片文件 %1：%2").arg(QDir::toNativeSeparators(picture.fileName()), reason);
+            *error = QStringLiteral("无法写入照片文件 %1：%2").arg(QDir::toNativeSeparators(path), reason);
         return false;
     }
 }
@@ -404,7 +400,8 @@ bool ExchangeWriter::writeRunExpert(qint64 key, const QString& folder, QByteArra
             for (int i = 0; i < table.columns.size(); ++i) {
                 put(out, tags.at(t).fields.at(i));
                 if (isPhoto && i == 1 && query.type(1) != SqliteStatement::Type::Null) {
-                    const QByteArray bytes = query.type(1) == SqliteStatement::Type::Blob ? QByteArray(query.bytes(1))
+                    // A picture stored as text (not as bytes) is written as its UTF-8.
+                    const QByteArray bytes = query.type(1) == SqliteStatement::Type::Blob ? query.bytes(1)
                                                                                           : query.text16(1).toUtf8();
                     QString name;
                     if (!writePicture(folder, expertName + columnText(query, 2), bytes, &name, error))
@@ -445,6 +442,9 @@ bool ExchangeWriter::writeFile(const QList<qint64>& keys, const QString& folder,
     // database's lock taken once instead of for each of the statements.
     Transaction reading(m_db);
     m_pictureNames = PictureNames();
+    // The files go on their way to the disk while the next ones are made.
+    if (m_flushFolderAtEnd)
+        m_writeback = std::make_unique<FolderWriteback>(folder);
     if (progress)
         progress->begin(QStringLiteral("正在导出专家信息……"), keys.size());
     QByteArray out;
@@ -462,7 +462,9 @@ bool ExchangeWriter::writeFile(const QList<qint64>& keys, const QString& folder,
         ok = ok && writeRunExpert(keys.at(i), folder, out, &failure);
         out += kLineBreak;
         if (ok && out.size() >= kFlushSize) {
-            ok = writeAll(file, out, &reason);
+            ok = writeAll(file, out, &reason) && flushBuffers(file, &reason);
+            if (ok && m_writeback)
+                m_writeback->handCopyOf(file.handle());
             out.truncate(0);  // keeps its room
         }
         if (progress)
@@ -476,10 +478,11 @@ bool ExchangeWriter::writeFile(const QList<qint64>& keys, const QString& folder,
         failure = QStringLiteral("无法写入文件 %1：%2").arg(QDir::toNativeSeparators(filePath), reason);
     file.close();
     // Every file of the export on the disk before the folder takes its name.
-    if (ok && m_flushFolderAtEnd && !flushFolderToDisk(folder, &reason)) {
+    if (ok && m_writeback && !m_writeback->finish(&reason)) {
         ok = false;
         failure = QStringLiteral("无法把文件夹 %1 写入磁盘：%2").arg(QDir::toNativeSeparators(folder), reason);
     }
+    m_writeback.reset();
     m_tables.clear();  // no statement outlives the read
     reading.commit();
     if (progress)

@@ -16,6 +16,7 @@
 
 #include "picture_names.h"
 #include "sqlite_statement.h"
+#include "store/folder_flush.h"
 
 namespace qarnet {
 
@@ -54,7 +55,7 @@ private:
     bool writeRunExpert(qint64 key, const QString& folder, QByteArray& out, QString* error);
     bool prepareQueries(QString* error);
     bool stepTable(qsizetype table, QString* error);
-    bool writePicture(const QString& folder, const QString& base, const QByteArray& bytes, QString* name,
+    bool writePicture(const QString& folder, const QString& base, QByteArrayView bytes, QString* name,
                       QString* error);
 
     Database& m_db;
@@ -64,6 +65,7 @@ private:
     };
     std::vector<TableRows> m_tables;  // per exchanged table, prepared on first use
     PictureNames m_pictureNames;  // of the file being written
+    std::unique_ptr<FolderWriteback> m_writeback;  // of the file being written, where folders flush at once
     const bool m_flushFolderAtEnd;  // else each file is written through on its own
 };
 

@@ -11,6 +11,7 @@
 #if defined(Q_OS_WIN)
 #include <io.h>
 #else
+#include <fcntl.h>
 #include <unistd.h>
 #endif
 
@@ -83,6 +84,65 @@ bool flushToDisk(QFileDevice& file, QString* reason)
         return false;
     }
     return true;
+}
+
+NewFile writeNewFile(const QString& path, QByteArrayView bytes, FolderWriteback* writeback, QString* reason)
+{
+#if defined(Q_OS_UNIX)
+    // Straight to the system: an export writes one such file per picture,
+    // and a file object's own checks and buffering cost as much as the write.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        const int saved = errno;
+        if (saved == EEXIST)
+            return NewFile::NameTaken;
+        if (reason)
+            *reason = systemErrorText(saved);
+        return NewFile::Failed;
+    }
+    const char* data = bytes.data();
+    qsizetype left = bytes.size();
+    int failure = 0;
+    while (left > 0 && failure == 0) {
+        const ssize_t written = ::write(fd, data, size_t(left));
+        if (written > 0) {
+            data += written;
+            left -= written;
+        } else if (written < 0 && errno != EINTR) {
+            failure = errno;
+        } else if (written == 0) {
+            failure = ENOSPC;
+        }
+    }
+    if (failure == 0 && writeback) {
+        writeback->hand(fd);
+        return NewFile::Written;
+    }
+    if (failure == 0 && ::fsync(fd) != 0)
+        failure = errno;
+    if (::close(fd) != 0 && failure == 0 && errno != EINTR)
+        failure = errno;
+    if (failure == 0)
+        return NewFile::Written;
+    if (reason)
+        *reason = systemErrorText(failure);
+    return NewFile::Failed;
+#else
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        if (QFileInfo::exists(path))
+            return NewFile::NameTaken;
+        if (reason)
+            *reason = failureReason(file, errno, QStringLiteral("无法建立文件"));
+        return NewFile::Failed;
+    }
+    const QByteArray whole = QByteArray::fromRawData(bytes.data(), bytes.size());
+    // No folder is written back at once here: each file goes through on its own.
+    Q_UNUSED(writeback);
+    if (!writeAll(file, whole, reason) || !flushToDisk(file, reason))
+        return NewFile::Failed;
+    return NewFile::Written;
+#endif
 }
 
 }  // namespace qarnet

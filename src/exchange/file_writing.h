@@ -5,7 +5,7 @@
 #include <QFileDevice>
 #include <QString>
 
-#include "store/folder_flush.h"  // flushesFolderAtOnce, flushFolderToDisk
+#include "store/folder_flush.h"  // flushesFolderAtOnce, FolderWriteback
 
 namespace qarnet {
 
@@ -18,6 +18,13 @@ bool flushToDisk(QFileDevice& file, QString* reason);
 
 // Flushes what `file` holds back into the system, not yet to the disk.
 bool flushBuffers(QFileDevice& file, QString* reason);
+
+// Creates the file `path`, which must not be there yet, holding `bytes`.
+// Without `writeback` it is written through to the disk before this
+// returns; with it, it is handed to `writeback`, whose flush of the whole
+// folder makes it safe.
+enum class NewFile { Written, NameTaken, Failed };
+NewFile writeNewFile(const QString& path, QByteArrayView bytes, FolderWriteback* writeback, QString* reason);
 
 // Creates `path` and the folders above it that are missing; false with the
 // system's reason in `reason`.
