@@ -8,6 +8,8 @@
 //   chinese   the summary 16 MiB of Chinese text (three bytes a character)
 //   basic     a field of the basic table (A01F06) 16 MiB of ASCII letters
 //   both      two values of 16 MiB in one file: the basic field and the summary
+//   family    four family members, each named by 16 MiB of ASCII (a text the
+//             import matches records by)
 // Usage: bench-import-memory [--rounds R] [--cli PATH]
 // Prints per case the median peak in MB, the peak above the baseline, and
 // that as a multiple of the value's bytes; and the median time.
@@ -18,6 +20,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <fcntl.h>
+#include <malloc.h>
 #include <cstdio>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -67,12 +70,19 @@ QByteArray tableXml(const ExchangeTable& table, const QString& bigColumn, const 
     return xml + "</record>\r\n</table>\r\n";
 }
 
-QByteArray exchangeFile(const QByteArray& basicValue, const QByteArray& summaryValue)
+// The expert 张三 with `basicValue` as hobbies (A01F06), `summaryValue` as
+// summary and a family member named by each of `familyNames`.
+QByteArray exchangeFile(const QByteArray& basicValue, const QByteArray& summaryValue,
+                        const QList<QByteArray>& familyNames = {})
 {
     const ExchangeTable& basic = exchangeTables().first();
     const ExchangeTable* summary = exchangeTableNamed(QStringLiteral("ZJZJ02"));
-    return "<totalinfo version=\"1.0\">\r\n<info>\r\n" + tableXml(basic, QStringLiteral("A01F06"), basicValue)
-        + tableXml(*summary, QStringLiteral("ZJZJ0201"), summaryValue) + "</info>\r\n</totalinfo>\r\n";
+    const ExchangeTable* family = exchangeTableNamed(QStringLiteral("ZJA36"));
+    QByteArray xml = "<totalinfo version=\"1.0\">\r\n<info>\r\n" + tableXml(basic, QStringLiteral("A01F06"), basicValue)
+        + tableXml(*summary, QStringLiteral("ZJZJ0201"), summaryValue);
+    for (const QByteArray& name : familyNames)
+        xml += tableXml(*family, QStringLiteral("A3601"), name);
+    return xml + "</info>\r\n</totalinfo>\r\n";
 }
 
 struct Run {
@@ -151,19 +161,23 @@ int main(int argc, char** argv)
         qint64 valueBytes;
     };
     const QList<Case> cases{{"small", 1}, {"ascii", kValueBytes}, {"chinese", kValueBytes}, {"basic", kValueBytes},
-                            {"both", kValueBytes}};
+                            {"both", kValueBytes}, {"family", kValueBytes}};
     auto fileOf = [&dir](const Case& c) { return dir.filePath(QString::fromLatin1(c.name) + QStringLiteral(".xml")); };
-    {
+    for (qsizetype i = 0; i < cases.size(); ++i) {
         const QByteArray ascii = asciiValue();
         const QByteArray chinese = chineseValue();
-        const QList<QByteArray> files{exchangeFile("x", "x"), exchangeFile("x", ascii), exchangeFile("x", chinese),
-                                      exchangeFile(ascii, "x"), exchangeFile(ascii, chinese)};
-        for (qsizetype i = 0; i < cases.size(); ++i) {
-            QFile out(fileOf(cases.at(i)));
-            if (!out.open(QIODevice::WriteOnly) || out.write(files.at(i)) != files.at(i).size())
-                return 1;
-        }
+        const QByteArray file = i == 0 ? exchangeFile("x", "x")
+            : i == 1                  ? exchangeFile("x", ascii)
+            : i == 2                  ? exchangeFile("x", chinese)
+            : i == 3                  ? exchangeFile(ascii, "x")
+            : i == 4                  ? exchangeFile(ascii, chinese)
+                                      : exchangeFile("x", "x", {ascii, ascii.chopped(1) + "1", ascii.chopped(1) + "2",
+                                                                ascii.chopped(1) + "3"});
+        QFile out(fileOf(cases.at(i)));
+        if (!out.open(QIODevice::WriteOnly) || out.write(file) != file.size())
+            return 1;
     }
+    malloc_trim(0);  // what the C library keeps of the freed files goes back
     std::printf("qarnet-cli import of one value of %lld bytes (medians of %d rounds)\n",
                 static_cast<long long>(kValueBytes), rounds);
     std::printf("(this process, which forks each import: %.1f MB resident)\n", residentMb());

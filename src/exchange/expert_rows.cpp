@@ -1,5 +1,8 @@
 #include "expert_rows.h"
 
+#include <QCryptographicHash>
+#include <algorithm>
+
 #include "sqlite_statement.h"
 
 namespace qarnet {
@@ -12,7 +15,21 @@ bool differ(const QByteArray& a, const QByteArray& b)
     return a.isNull() != b.isNull() || a != b;
 }
 
+// Texts longer than this are kept as their digest.
+constexpr qsizetype kLongestKept = 256;
+
 }  // namespace
+
+QByteArray ExpertRows::kept(const QByteArray& text)
+{
+    if (text.size() <= kLongestKept)
+        return text;
+    // The digest at the end of more bytes than any text kept as it is has:
+    // it never equals one, and two long texts are equal when their digests are.
+    QByteArray digest(kLongestKept + 1 - 32, '\0');
+    digest += QCryptographicHash::hash(text, QCryptographicHash::Sha256);
+    return digest;
+}
 
 void ExpertRows::startEmpty(const QList<int>& columns, qsizetype columnCount)
 {
@@ -29,7 +46,7 @@ void ExpertRows::add(const SqliteStatement& statement)
     int at = 1;
     for (qsizetype column = 0; column < m_readColumn.size(); ++column) {
         if (m_readColumn.at(column))
-            row[column] = statement.textOrNull(at++);
+            row[column] = kept(statement.textOrNull(at++));
     }
     m_rows.insert(statement.integer(0), row);
 }
@@ -58,7 +75,15 @@ std::optional<qint64> ExpertRows::find(const QList<int>& columns, const QList<QB
         }
         map = m_first.insert(columns, first);
     }
-    const auto found = map->constFind(texts);
+    auto found = map->constEnd();
+    if (std::none_of(texts.cbegin(), texts.cend(), [](const QByteArray& text) { return text.size() > kLongestKept; })) {
+        found = map->constFind(texts);
+    } else {
+        QList<QByteArray> wanted;
+        for (const QByteArray& text : texts)
+            wanted << kept(text);
+        found = map->constFind(wanted);
+    }
     if (found == map->constEnd())
         return std::nullopt;
     return *found;
@@ -70,7 +95,7 @@ void ExpertRows::apply(Row& row, const QList<int>& columns, const QList<BoundVal
     // (bytes, null, a number) never equals a text in a comparison.
     for (qsizetype i = 0; i < columns.size(); ++i) {
         if (m_readColumn.value(columns.at(i)))
-            row[columns.at(i)] = values.at(i).isText() ? values.at(i).bytes() : QByteArray();
+            row[columns.at(i)] = values.at(i).isText() ? kept(values.at(i).bytes()) : QByteArray();
     }
 }
 

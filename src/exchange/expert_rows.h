@@ -4,7 +4,9 @@
 // finds its match without asking the database to look through all of them:
 // an expert with 40,000 family members imports in time linear in them.
 // Texts are kept and compared as the UTF-8 the database stores, byte for
-// byte, as the database's "c = ?" compares them.
+// byte, as the database's "c = ?" compares them; a long text is kept as its
+// SHA-256 digest, so that the rows of an expert cost little memory whatever
+// the size of their values.
 #include <QByteArray>
 #include <QHash>
 #include <QList>
@@ -34,6 +36,8 @@ public:
 
 private:
     using Row = QList<QByteArray>;  // per column; texts only, a null array for anything else
+    // What is kept of a text: the text, or for a long one its digest.
+    static QByteArray kept(const QByteArray& text);
     static bool keyOf(const Row& row, const QList<int>& columns, QList<QByteArray>* key);
     void apply(Row& row, const QList<int>& columns, const QList<BoundValue>& values) const;
 

@@ -54,6 +54,7 @@ private slots:
     void summaryStrippedDirectionAsWritten();
     void importCountsWhatItAddedAndUpdated();
     void rowsAlreadyUnderANewKeyAreMatched();
+    void longTextsMatchTheirRows();
     void documentElementInfoAndUnknownTables();
     void byteOrderMarkAndLineFeeds();
     void missingPictureIsListed();
@@ -257,6 +258,36 @@ void TestExchangeImport::rowsAlreadyUnderANewKeyAreMatched()
     QCOMPARE(count(f, QStringLiteral("zja36")), 1);
     QCOMPARE(column(f, QStringLiteral("select a3604 from zja36")), QStringLiteral("11"));
     QCOMPARE(outcome.summary.updated(QStringLiteral("zja36")), 1);
+}
+
+void TestExchangeImport::longTextsMatchTheirRows()
+{
+    // Family members matched by names far longer than a name is, alike but
+    // for their last character: a stored one, one added and then found again.
+    ExchangeFolder f;
+    QVERIFY(f.opened);
+    const QString first = QString(300, u'长') + u'1';
+    const QString second = QString(300, u'长') + u'2';
+    const qint64 key = insertRow(f.state.db, QStringLiteral("zja01"), {QStringLiteral("A0101")}, {QStringLiteral("张三")});
+    insertRow(f.state.db, QStringLiteral("zja36"), {QStringLiteral("a3600"), QStringLiteral("a3601"), QStringLiteral("a3604")},
+              {key, first, QStringLiteral("10")});
+    auto member = [](const QString& name, const char* age) {
+        return recordXml(QStringLiteral("ZJA36"), {{"A3600", "9"}, {"A3601", name}, {"A3604", age}});
+    };
+    const QByteArray xml = totalinfo(info(basicTableXml(QStringLiteral("张三")) + member(first, "11") + member(second, "12")
+                                          + member(second, "13")));
+    ImportOutcome outcome = importXml(f, xml);
+    QVERIFY2(outcome.ok, qPrintable(outcome.message));
+    QCOMPARE(outcome.summary.added(QStringLiteral("zja36")), 1);
+    QCOMPARE(outcome.summary.updated(QStringLiteral("zja36")), 2);
+    QCOMPARE(column(f, QStringLiteral("select a3604 from zja36 where a3601 = ?"), {first}), QStringLiteral("11"));
+    QCOMPARE(column(f, QStringLiteral("select a3604 from zja36 where a3601 = ?"), {second}), QStringLiteral("13"));
+    // Again: every member is found among the stored rows.
+    outcome = importXml(f, xml);
+    QVERIFY2(outcome.ok, qPrintable(outcome.message));
+    QCOMPARE(outcome.summary.added(QStringLiteral("zja36")), 0);
+    QCOMPARE(outcome.summary.updated(QStringLiteral("zja36")), 3);
+    QCOMPARE(count(f, QStringLiteral("zja36")), 2);
 }
 
 void TestExchangeImport::documentElementInfoAndUnknownTables()
