@@ -32,7 +32,7 @@ constexpr qint64 kMostValueBytes = 16 * 1024 * 1024;
 constexpr qint64 kMostTagBytes = kMostValueBytes + 64 * 1024;
 // Bytes of one element, attribute, entity or processing instruction name.
 constexpr int kMostNameBytes = 1024;
-// Elements open at once; exchange files nest four deep.
+// Elements open at once; exchange files nest five deep.
 constexpr int kDeepestNesting = 1000;
 
 class Utf8XmlReader {
