@@ -45,15 +45,10 @@ QString fieldText(const QVariant& value)
 namespace {
 
 // Appends `value` escaped for an attribute (see escapedAttribute).
-void appendEscaped(QByteArray& out, QStringView value)
+void appendEscaped(ByteOutput& out, QStringView value)
 {
     // UTF-8 written straight into `out`: at most 6 bytes a UTF-16 unit ("&quot;").
-    const qsizetype start = out.size();
-    const qsizetype most = start + 6 * value.size();
-    if (out.capacity() < most)
-        out.reserve(std::max(most, 2 * out.capacity()));
-    out.resize(most);
-    char* w = out.data() + start;
+    char* w = out.room(6 * value.size());
     auto put = [&w](const char* text, int size) {
         std::memcpy(w, text, size);
         w += size;
@@ -96,19 +91,13 @@ void appendEscaped(QByteArray& out, QStringView value)
         *w++ = char(0x80 | ((u >> 6) & 0x3F));
         *w++ = char(0x80 | (u & 0x3F));
     }
-    out.resize(w - out.constData());
+    out.commit(w);
 }
 
 
-// Appends bytes, growing `out` by doubling (never to the exact size, which
-// would copy it again at every append).
-void put(QByteArray& out, const QByteArray& bytes)
+void put(ByteOutput& out, const QByteArray& bytes)
 {
-    const qsizetype at = out.size();
-    if (out.capacity() < at + bytes.size())
-        out.reserve(std::max(at + bytes.size(), 2 * out.capacity()));
-    out.resize(at + bytes.size());
-    std::memcpy(out.data() + at, bytes.constData(), bytes.size());
+    out.append(bytes.constData(), bytes.size());
 }
 
 // The fixed text of a table's tags: its start tag and, per column, the
@@ -152,14 +141,9 @@ QString columnText(const SqliteStatement& query, int column)
 
 // Appends well-formed UTF-8 escaped as appendEscaped does it; false (and
 // `out` as it was) at anything else, which then goes the way of UTF-16.
-bool appendEscapedUtf8(QByteArray& out, const QByteArray& text)
+bool appendEscapedUtf8(ByteOutput& out, const QByteArray& text)
 {
-    const qsizetype start = out.size();
-    const qsizetype most = start + 6 * text.size();
-    if (out.capacity() < most)
-        out.reserve(std::max(most, 2 * out.capacity()));
-    out.resize(most);
-    char* w = out.data() + start;
+    char* w = out.room(6 * text.size());
     auto put = [&w](const char* bytes, int size) {
         std::memcpy(w, bytes, size);
         w += size;
@@ -200,20 +184,18 @@ bool appendEscapedUtf8(QByteArray& out, const QByteArray& text)
         for (int k = 1; wellFormed && k < length; ++k)
             wellFormed = continuation(i + k);
         // U+FFFE and U+FFFF: SQLite's own UTF-16 makes them U+FFFD.
-        if (!wellFormed || (length == 3 && c == 0xEF && p[i + 1] == 0xBF && p[i + 2] >= 0xBE)) {
-            out.resize(start);
-            return false;
-        }
+        if (!wellFormed || (length == 3 && c == 0xEF && p[i + 1] == 0xBF && p[i + 2] >= 0xBE))
+            return false;  // nothing taken
         std::memcpy(w, p + i, length);
         w += length;
         i += length;
     }
-    out.resize(w - out.constData());
+    out.commit(w);
     return true;
 }
 
 // Appends a column's exchange text, escaped.
-void appendColumn(QByteArray& out, const SqliteStatement& query, int column)
+void appendColumn(ByteOutput& out, const SqliteStatement& query, int column)
 {
     const SqliteStatement::Type type = query.type(column);
     if (type == SqliteStatement::Type::Text && appendEscapedUtf8(out, query.utf8(column)))
@@ -250,9 +232,9 @@ const QByteArray kTableEnd("</table>\r\n");
 
 QByteArray escapedAttribute(const QString& value)
 {
-    QByteArray escaped;
+    ByteOutput escaped(6 * value.size());
     appendEscaped(escaped, value);
-    return escaped;
+    return escaped.toByteArray();
 }
 
 ExchangeWriter::ExchangeWriter(Database& db) : m_db(db), m_flushFolderAtEnd(flushesFolderAtOnce()) {}
@@ -365,15 +347,14 @@ bool ExchangeWriter::writePicture(const QString& folder, const QString& base, QB
     }
 }
 
-bool ExchangeWriter::writeExpertInfo(qint64 key, const QString& folder, QByteArray& out, QString* error)
+bool ExchangeWriter::writeExpertInfo(qint64 key, const QString& folder, ByteOutput& out, QString* error)
 {
     return startRun(key, key, error) && writeRunExpert(key, folder, out, error);
 }
 
-bool ExchangeWriter::writeRunExpert(qint64 key, const QString& folder, QByteArray& out, QString* error)
+bool ExchangeWriter::writeRunExpert(qint64 key, const QString& folder, ByteOutput& out, QString* error)
 {
-    out += "<info>";
-    out += kLineBreak;
+    out.append("<info>\r\n");
     QString expertName;
     const QList<ExchangeTable>& tables = exchangeTables();
     const QList<TableTags>& tags = tableTags();
@@ -419,7 +400,7 @@ bool ExchangeWriter::writeRunExpert(qint64 key, const QString& folder, QByteArra
         if (!first)
             put(out, kTableEnd);
     }
-    out += "</info>";
+    out.append("</info>");
     return true;
 }
 
@@ -447,9 +428,8 @@ bool ExchangeWriter::writeFile(const QList<qint64>& keys, const QString& folder,
         m_writeback = std::make_unique<FolderWriteback>(folder);
     if (progress)
         progress->begin(QStringLiteral("正在导出专家信息……"), keys.size());
-    QByteArray out;
-    out.reserve(kFlushSize + 64 * 1024);
-    out += "<totalinfo version=\"1.0\">\r\n";
+    ByteOutput out(kFlushSize + 64 * 1024);
+    out.append("<totalinfo version=\"1.0\">\r\n");
     bool ok = true;
     QString failure;
     QString reason;  // of a failed write
@@ -460,19 +440,19 @@ bool ExchangeWriter::writeFile(const QList<qint64>& keys, const QString& folder,
             ok = startRun(keys.at(i), keys.at(runEnd - 1), &failure);
         }
         ok = ok && writeRunExpert(keys.at(i), folder, out, &failure);
-        out += kLineBreak;
+        put(out, kLineBreak);
         if (ok && out.size() >= kFlushSize) {
-            ok = writeAll(file, out, &reason) && flushBuffers(file, &reason);
+            ok = writeAll(file, out.view(), &reason) && flushBuffers(file, &reason);
             if (ok && m_writeback)
                 m_writeback->handCopyOf(file.handle());
-            out.truncate(0);  // keeps its room
+            out.clear();
         }
         if (progress)
             progress->advance(i + 1);
     }
-    out += "</totalinfo>";
+    out.append("</totalinfo>");
     if (ok)
-        ok = writeAll(file, out, &reason)
+        ok = writeAll(file, out.view(), &reason)
             && (m_flushFolderAtEnd ? flushBuffers(file, &reason) : flushToDisk(file, &reason));
     if (!ok && failure.isEmpty())
         failure = QStringLiteral("无法写入文件 %1：%2").arg(QDir::toNativeSeparators(filePath), reason);

@@ -14,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+#include "byte_output.h"
 #include "picture_names.h"
 #include "sqlite_statement.h"
 #include "store/folder_flush.h"
@@ -43,7 +44,7 @@ public:
                    ProgressSink* progress, QString* error);
 
     // The <info> element of one expert, written to `out` (buildExpertInfo).
-    bool writeExpertInfo(qint64 key, const QString& folder, QByteArray& out, QString* error);
+    bool writeExpertInfo(qint64 key, const QString& folder, ByteOutput& out, QString* error);
 
 private:
     // Each table is read once for a run of experts whose keys rise and lie
@@ -52,7 +53,7 @@ private:
     // per expert gives them; the experts' <info> elements take their rows in
     // turn. Keys out of order or far apart make runs of one expert.
     bool startRun(qint64 first, qint64 last, QString* error);
-    bool writeRunExpert(qint64 key, const QString& folder, QByteArray& out, QString* error);
+    bool writeRunExpert(qint64 key, const QString& folder, ByteOutput& out, QString* error);
     bool prepareQueries(QString* error);
     bool stepTable(qsizetype table, QString* error);
     bool writePicture(const QString& folder, const QString& base, QByteArrayView bytes, QString* name,

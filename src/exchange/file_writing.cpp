@@ -42,10 +42,10 @@ bool makeFolder(const QString& path, QString* reason)
     return false;
 }
 
-bool writeAll(QFileDevice& file, const QByteArray& bytes, QString* reason)
+bool writeAll(QFileDevice& file, QByteArrayView bytes, QString* reason)
 {
     errno = 0;
-    const qint64 written = file.write(bytes);
+    const qint64 written = file.write(bytes.data(), bytes.size());
     if (written == bytes.size())
         return true;
     const int saved = errno;

@@ -10,7 +10,7 @@
 namespace qarnet {
 
 // Writes all of `bytes`; false with the reason in `reason`.
-bool writeAll(QFileDevice& file, const QByteArray& bytes, QString* reason);
+bool writeAll(QFileDevice& file, QByteArrayView bytes, QString* reason);
 
 // Flushes `file` and writes its data through to the disk; false with the
 // reason in `reason`.
