@@ -394,13 +394,29 @@ bool ExchangeWriter::writeRunExpert(qint64 key, const QString& folder, ByteOutpu
                 put(out, kFieldEnd);
             }
             put(out, kRecordEnd);
-            if (!stepTable(t, error))
+            if (!drain(out, error) || !stepTable(t, error))
                 return false;
         }
         if (!first)
             put(out, kTableEnd);
     }
     out.append("</info>");
+    return true;
+}
+
+bool ExchangeWriter::drain(ByteOutput& out, QString* error)
+{
+    if (!m_file || out.size() < kFlushSize)
+        return true;
+    QString reason;
+    if (!writeAll(*m_file, out.view(), &reason) || !flushBuffers(*m_file, &reason)) {
+        if (error)
+            *error = QStringLiteral("无法写入文件 %1：%2").arg(QDir::toNativeSeparators(m_file->fileName()), reason);
+        return false;
+    }
+    if (m_writeback)
+        m_writeback->handCopyOf(m_file->handle());
+    out.clear();
     return true;
 }
 
@@ -423,6 +439,7 @@ bool ExchangeWriter::writeFile(const QList<qint64>& keys, const QString& folder,
     // database's lock taken once instead of for each of the statements.
     Transaction reading(m_db);
     m_pictureNames = PictureNames();
+    m_file = &file;
     // The files go on their way to the disk while the next ones are made.
     if (m_flushFolderAtEnd)
         m_writeback = std::make_unique<FolderWriteback>(folder);
@@ -441,12 +458,7 @@ bool ExchangeWriter::writeFile(const QList<qint64>& keys, const QString& folder,
         }
         ok = ok && writeRunExpert(keys.at(i), folder, out, &failure);
         put(out, kLineBreak);
-        if (ok && out.size() >= kFlushSize) {
-            ok = writeAll(file, out.view(), &reason) && flushBuffers(file, &reason);
-            if (ok && m_writeback)
-                m_writeback->handCopyOf(file.handle());
-            out.clear();
-        }
+        ok = ok && drain(out, &failure);
         if (progress)
             progress->advance(i + 1);
     }
@@ -463,6 +475,7 @@ bool ExchangeWriter::writeFile(const QList<qint64>& keys, const QString& folder,
         failure = QStringLiteral("无法把文件夹 %1 写入磁盘：%2").arg(QDir::toNativeSeparators(folder), reason);
     }
     m_writeback.reset();
+    m_file = nullptr;
     m_tables.clear();  // no statement outlives the read
     reading.commit();
     if (progress)

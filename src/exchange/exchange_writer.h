@@ -54,6 +54,9 @@ private:
     // turn. Keys out of order or far apart make runs of one expert.
     bool startRun(qint64 first, qint64 last, QString* error);
     bool writeRunExpert(qint64 key, const QString& folder, ByteOutput& out, QString* error);
+    // Writes what `out` holds into the file being written once it is large
+    // enough: an expert of 40,000 family members never sits whole in memory.
+    bool drain(ByteOutput& out, QString* error);
     bool prepareQueries(QString* error);
     bool stepTable(qsizetype table, QString* error);
     bool writePicture(const QString& folder, const QString& base, QByteArrayView bytes, QString* name,
@@ -66,6 +69,7 @@ private:
     };
     std::vector<TableRows> m_tables;  // per exchanged table, prepared on first use
     PictureNames m_pictureNames;  // of the file being written
+    QFile* m_file = nullptr;  // being written
     std::unique_ptr<FolderWriteback> m_writeback;  // of the file being written, where folders flush at once
     const bool m_flushFolderAtEnd;  // else each file is written through on its own
 };
