@@ -35,9 +35,10 @@ CodeList::CodeList(QWidget* parent) : QComboBox(parent)
     // twenty lists does at every start-up for nothing.
     auto* edit = new QLineEdit(this);
     edit->setPalette(palette());
-    // The list's own completer is made when it is first filled or focused
-    // (ensureCompleter); until then the box holds one idle completer that all
-    // lists share, so that the combo box makes none of its own for each list.
+    // The list's own completer is made when it is first filled from a code
+    // table, focused or typed into (ensureCompleter); until then the box
+    // holds one idle completer that all lists share, so that the combo box
+    // makes none of its own for each list.
     static QPointer<QCompleter> idle;
     if (!idle)
         idle = new QCompleter(QCoreApplication::instance());
@@ -119,13 +120,15 @@ QStringList CodeList::items() const
 
 void CodeList::setItems(const QStringList& newItems)
 {
-    ensureCompleter();
+    // A list of a few fixed items gets its completer when it is first
+    // focused or typed into, not here.
     const QString shown = currentText();
     const QSignalBlocker blocker(this);
     if (model()->parent() != this) {
         // Never clear a shared model: take an own one again.
         setModel(new QStandardItemModel(0, 1, this));
-        m_completer->setModel(model());
+        if (m_completer)
+            m_completer->setModel(model());
     }
     clear();
     addItems(newItems);
@@ -291,12 +294,15 @@ void CodeList::keyPressEvent(QKeyEvent* event)
             return;
         }
     }
+    ensureCompleter();
     QComboBox::keyPressEvent(event);
     followTyping();
 }
 
 void CodeList::inputMethodEvent(QInputMethodEvent* event)
 {
+    if (!m_locked)
+        ensureCompleter();
     QComboBox::inputMethodEvent(event);
     followTyping();
 }

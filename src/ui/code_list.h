@@ -70,7 +70,7 @@ private:
     bool m_holdsCodes = false;
     ListItemDelegate* m_itemLook = nullptr;    // the drop-down's items
     ListItemDelegate* m_completionLook = nullptr;  // the completion popup's
-    QPointer<QCompleter> m_completer;              // the list's own, once filled or focused
+    QPointer<QCompleter> m_completer;              // the list's own, once filled from a code table, focused or typed into
     QPointer<QWidget> m_watchedCompletion;         // the completion popup, once made
     mutable QSize m_sizeHint;                      // made at first use, again when font or style change
 };

@@ -165,6 +165,21 @@ private slots:
         QCOMPARE(f.scalar(QStringLiteral("select a1404 from zja14")).toString(), u("省劳动模范"));
     }
 
+    // A list of a few fixed items (made before any focus) completes too.
+    void fixedItemsComplete()
+    {
+        MainWindowFixture f;
+        QVERIFY(f.opened && f.exposed);
+        QVERIFY(f.trigger("mnuAddnew"));
+        CodeList* kind = f.list(QStringLiteral("Combo1"));
+        focusOn(f, "Combo1");
+        typeText(u("护"));
+        QVERIFY(kind->completer());
+        QVERIFY(kind->completer()->popup()->isVisible());
+        press(Qt::Key_Return);
+        QCOMPARE(kind->currentText(), u("护照"));
+    }
+
     // Both popups show whole items: at least as wide as the widest one.
     void popupsShowWholeItems()
     {
