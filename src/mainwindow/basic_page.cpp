@@ -323,7 +323,9 @@ QString BasicPage::tempPhotoPath() const
 void BasicPage::showZjA01()
 {
     const BasicRecord record(m_state.db);
-    const BasicRow row = record.read(m_state.currentExpertKey);
+    // Without a current expert (as at start-up) there is nothing to read.
+    const bool anyExpert = m_state.currentExpertKey != 0;
+    const BasicRow row = anyExpert ? record.read(m_state.currentExpertKey) : BasicRow{};
     if (!row.ok)
         m_prompter.information(QStringLiteral("读取基本信息失败：%1").arg(row.error));
     if (row.found) {
@@ -360,7 +362,7 @@ void BasicPage::showZjA01()
     // The stored photo is written to pictemp.jpg and shown from there.
     const QString temp = tempPhotoPath();
     QFile::remove(temp);
-    const StoredPhoto photo = record.photo(m_state.currentExpertKey);
+    const StoredPhoto photo = anyExpert ? record.photo(m_state.currentExpertKey) : StoredPhoto{};
     if (!photo.ok)
         m_prompter.information(QStringLiteral("读取照片失败：%1").arg(photo.error));
     if (photo.found) {
