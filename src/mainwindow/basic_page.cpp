@@ -11,8 +11,6 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QStyle>
-#include <QStyleOptionFrame>
 
 #include "basic_fields.h"
 #include "basic_record.h"
@@ -38,9 +36,12 @@ const char* const kListFillOrder[] = {
 };
 
 // Rows of the form: each cell is a caption input followed by the inputs that
-// share its place (a region list and its detail box, a box and its button).
+// share its place (a region list and its detail box, a box and its button),
+// and maybe an input of its own caption in the row beneath (a party's
+// joining date under the party), next in the Tab order.
 struct Cell {
     std::vector<const char*> inputs;
+    const char* below = nullptr;
 };
 const std::vector<std::vector<Cell>>& formRows()
 {
@@ -49,7 +50,7 @@ const std::vector<std::vector<Cell>>& formRows()
         {{{"comA0117"}}, {{"comA0111", "txtA0112"}}, {{"comA0114", "txtA0115"}}},
         {{{"comA01F02A", "txtA01F02B"}}, {{"comA0127"}}, {{"comA0131"}}},
         {{{"Combo1"}}, {{"txtA0184"}}, {{"txtA01F01"}}},
-        {{{"comA0141A", "txtA0144"}}, {{"comA0141B", "txtA0144A"}}, {{"comA0141C", "txtA0144B"}}},
+        {{{"comA0141A"}, "txtA0144"}, {{"comA0141B"}, "txtA0144A"}, {{"comA0141C"}, "txtA0144B"}},
         {{{"comA0141D"}}, {{"txtA0134"}}, {{"comA01F11"}}},
         {{{"txtA0157"}}, {{"txtA01F15", "cmdSelect"}}, {{"txtA01F99"}}},
         {{{"comA01F16"}}, {{"comA01F17"}}, {{"comA01F18"}}},
@@ -73,24 +74,6 @@ void setBoxColour(QLineEdit* box, const QColor& colour)
     QPalette palette = box->palette();
     palette.setColor(QPalette::Base, colour);
     box->setPalette(palette);
-}
-
-// At least wide enough to show `digits` digits whole (a date of eight), as
-// the box's style frames its text.
-void fitDigits(QLineEdit* box, int digits)
-{
-    QStyleOptionFrame option;
-    option.initFrom(box);
-    option.lineWidth = box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, box);
-    option.state |= QStyle::State_Sunken;
-    const QMargins text = box->textMargins();
-    const QMargins contents = box->contentsMargins();
-    // QLineEdit keeps two pixels free on each side of its text.
-    const int width = box->fontMetrics().horizontalAdvance(QString(digits, QLatin1Char('0'))) + 4 + text.left()
-                      + text.right() + contents.left() + contents.right();
-    const QSize frame = box->style()->sizeFromContents(QStyle::CT_LineEdit, &option,
-                                                       QSize(width, box->fontMetrics().height()), box);
-    box->setMinimumWidth(frame.width());
 }
 
 }  // namespace
@@ -136,6 +119,7 @@ void BasicPage::buildWidgets()
     };
     for (const auto& cells : formRows()) {
         int column = 0;
+        bool beneath = false;  // a cell of the row has an input in the row beneath
         for (const Cell& cell : cells) {
             const QString first = QLatin1String(cell.inputs.front());
             QString caption;
@@ -149,19 +133,10 @@ void BasicPage::buildWidgets()
             place->setSpacing(3);
             for (const char* input : cell.inputs) {
                 QWidget* widget = m_widget->findChild<QWidget*>(QLatin1String(input));
-                // An input that shares the place keeps its own caption (the
-                // "加入时间" after each party).
                 const BasicField* shared = input == cell.inputs.front() ? nullptr : basicField(QLatin1String(input));
-                if (shared && *shared->caption) {
-                    auto* own = new QLabel(QString::fromUtf8(shared->caption), m_widget);
-                    own->setBuddy(widget);
-                    place->addWidget(own);
-                    if (auto* box = qobject_cast<QLineEdit*>(widget); box && shared->maxLength > 0)
-                        fitDigits(box, shared->maxLength);
-                }
-                // A short box beside a list (a date, a place's detail) takes
-                // no more than its characters need: the list keeps the room
-                // to show its whole item.
+                // A short box beside a list (a place's detail) takes no more
+                // than its characters need: the list keeps the room to show
+                // its whole item.
                 bool fixed = QLatin1String(input) == QLatin1String("txtA0102")
                     || QLatin1String(input) == QLatin1String("cmdSelect");
                 if (shared && shared->kind == InputKind::Text && shared->maxLength > 0) {
@@ -176,9 +151,19 @@ void BasicPage::buildWidgets()
                 label->setBuddy(buddy);
             grid->addLayout(place, row, column * 2 + 1);
             grid->addWidget(label, row, column * 2);
+            if (cell.below) {
+                QWidget* widget = m_widget->findChild<QWidget*>(QLatin1String(cell.below));
+                auto* own = new QLabel(QString::fromUtf8(basicField(QLatin1String(cell.below))->caption), m_widget);
+                own->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+                own->setBuddy(widget);
+                grid->addWidget(widget, row + 1, column * 2 + 1);
+                grid->addWidget(own, row + 1, column * 2);
+                chain(widget);
+                beneath = true;
+            }
             ++column;
         }
-        ++row;
+        row += beneath ? 2 : 1;
     }
     m_texts.value(QStringLiteral("txtA0102"))->setMaximumWidth(80);
     m_texts.value(QStringLiteral("txtA0102"))->setToolTip(QStringLiteral("姓名拼音首字母"));

@@ -39,6 +39,7 @@ private slots:
     void mainWindowLiesWithinTheScreen();
     void everyInputOfTheBasicPageCanBeReached();
     void partyDatesShowAWholeDate();
+    void basicPageNeedsNoSidewaysScrolling();
     void queryWindowLiesWithinTheScreen();
     void dataCheckWindowLiesWithinTheScreen();
     void longListPopupScrolls();
@@ -117,6 +118,22 @@ void TestWindowFit::partyDatesShowAWholeDate()
         const int needed = box->fontMetrics().horizontalAdvance(box->text());
         QVERIFY2(room >= needed, qPrintable(QStringLiteral("%1: %2 px for a date of %3 px").arg(box->objectName()).arg(room).arg(needed)));
     }
+}
+
+// From a screen 1024 wide on, the basic page fits the window's width: the
+// operator scrolls it up and down at most.
+void TestWindowFit::basicPageNeedsNoSidewaysScrolling()
+{
+    if (screenArea().width() < 1024)
+        QSKIP("a narrower screen scrolls sideways");
+    auto* tabs = m_window->findChild<QTabWidget*>(QStringLiteral("SSTab1"));
+    QVERIFY(tabs);
+    auto* scroll = qobject_cast<QScrollArea*>(tabs->widget(0));
+    QVERIFY(scroll);
+    const int needed = scroll->widget()->minimumSizeHint().width();
+    QVERIFY2(needed <= scroll->viewport()->width(),
+             qPrintable(QStringLiteral("page 0 needs %1 px, has %2").arg(needed).arg(scroll->viewport()->width())));
+    QVERIFY(!scroll->horizontalScrollBar()->isVisible());
 }
 
 void TestWindowFit::queryWindowLiesWithinTheScreen()
