@@ -5,8 +5,16 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <cerrno>
+#include <filesystem>
 
 #include "store/system_error_text.h"
+
+#if defined(Q_OS_WIN)
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
 
 namespace qarnet {
 
@@ -39,13 +47,26 @@ bool isPortableFolder(const QString& folder)
            && isWritableFolder(folder) && isWritableFolder(dir.filePath(QStringLiteral("data")));
 }
 
+bool flushedToDisk(QFile& file)
+{
+#if defined(Q_OS_WIN)
+    return ::_commit(file.handle()) == 0;
+#else
+    return ::fsync(file.handle()) == 0;
+#endif
+}
+
 // Copies the delivered database into `database`, complete under a temporary
 // name first; never replaces a file that appeared meanwhile.
 QString seedDatabase(const QString& delivered, const QString& database)
 {
     const QString folder = QFileInfo(database).absolutePath();
-    if (!QDir().mkpath(folder))
-        return QStringLiteral("无法建立数据文件夹 %1").arg(QDir::toNativeSeparators(folder));
+    std::error_code made;
+    std::filesystem::create_directories(std::filesystem::path(folder.toStdU16String()), made);
+    if (made || !QFileInfo(folder).isDir())
+        return QStringLiteral("无法建立数据文件夹 %1：%2")
+            .arg(QDir::toNativeSeparators(folder),
+                 made ? systemErrorText(made) : QStringLiteral("该路径已被一个不是文件夹的文件占用"));
     const QString partial = database + QStringLiteral(".seeding");
     if (QFileInfo(partial).exists() || QFileInfo(partial).isSymLink())
         QFile::remove(partial);
@@ -56,10 +77,25 @@ QString seedDatabase(const QString& delivered, const QString& database)
             .arg(QDir::toNativeSeparators(database), systemErrorText(source.errorString()));
     }
     // The delivered copy is read-only; the working one belongs to the user.
-    QFile::setPermissions(partial, QFile::ReadOwner | QFile::WriteOwner);
-    if (!QFile::rename(partial, database)) {
+    QFile copy(partial);
+    copy.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    // On the disk before it takes the final name: a power cut never leaves
+    // a half-copied database to be found at the next start.
+    QString reason;
+    if (!copy.open(QIODevice::ReadWrite))
+        reason = systemErrorText(copy.errorString());
+    else if (!flushedToDisk(copy))
+        reason = systemErrorText(errno);
+    if (!reason.isEmpty()) {
         QFile::remove(partial);
-        return QStringLiteral("无法建立数据库 %1").arg(QDir::toNativeSeparators(database));
+        return QStringLiteral("无法把随程序提供的数据库复制到 %1：%2").arg(QDir::toNativeSeparators(database), reason);
+    }
+    copy.close();
+    if (!copy.rename(database)) {
+        reason = QFileInfo::exists(database) ? QStringLiteral("该文件已经存在")
+                                                           : systemErrorText(copy.errorString());
+        QFile::remove(partial);
+        return QStringLiteral("无法建立数据库 %1：%2").arg(QDir::toNativeSeparators(database), reason);
     }
     return QString();
 }

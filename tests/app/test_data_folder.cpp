@@ -60,6 +60,7 @@ private slots:
     void missingDeliveredDatabaseCreatesNothing_data();
     void missingDeliveredDatabaseCreatesNothing();
     void existingEntryInUserFolderIsNeverReplaced();
+    void userFolderThatCannotBeMadeIsNamedWithItsReason();
     void homeArgument_data();
     void homeArgument();
     void cliSeedsTheUserFolderOfAnEmptyHome();
@@ -196,6 +197,23 @@ void TestDataFolder::existingEntryInUserFolderIsNeverReplaced()
     QVERIFY(!chosen.seeded);
     QVERIFY(QFileInfo(database).isSymLink());
     QVERIFY(!QFileInfo::exists(under(QStringLiteral("dangling/gone.db"))));
+}
+
+void TestDataFolder::userFolderThatCannotBeMadeIsNamedWithItsReason()
+{
+    const QString bin = under(QStringLiteral("blocked/bin"));
+    QDir().mkpath(bin);
+    // A file where a folder above the user folder must be.
+    QFile blocker(under(QStringLiteral("blocked/share")));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const QString user = under(QStringLiteral("blocked/share/Qarnet"));
+    const ChosenFolders chosen = chooseFolders({QString(), bin, user, deliveredShareFolder()});
+    QVERIFY(!chosen.seeded);
+    QVERIFY2(chosen.error.contains(QStringLiteral("无法建立数据文件夹")), qPrintable(chosen.error));
+    QVERIFY2(chosen.error.contains(QStringLiteral("：")) && !chosen.error.endsWith(QStringLiteral("：")),
+             qPrintable(chosen.error));
+    QVERIFY(QFileInfo(blocker.fileName()).isFile());
 }
 
 void TestDataFolder::homeArgument_data()
