@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "store/file_lock.h"
 #include "store/system_error_text.h"
 
 #if defined(Q_OS_LINUX)
@@ -164,6 +165,21 @@ bool FolderReplacement::begin(QString* error)
     const QFileInfo final(m_finalPath);
     if (final.exists() && !final.isDir()) {
         *error = QStringLiteral("%1 不是文件夹，导出没有进行").arg(native(m_finalPath));
+        return false;
+    }
+    // One replacement of a folder at a time: a second export of the same unit
+    // (another window, qarnet-cli) would take this one's new folder for the
+    // leftover of an interrupted one.
+    m_lock = std::make_unique<FileLock>(
+        final.absoluteDir().filePath(QLatin1Char('.') + final.fileName() + QStringLiteral(".lock")));
+    QString reason;
+    switch (m_lock->tryTake(&reason)) {
+    case FileLock::Outcome::Taken: break;
+    case FileLock::Outcome::HeldByAnother:
+        *error = QStringLiteral("另一个导出正在写入 %1，这次导出没有进行；请等它完成后再导出").arg(native(m_finalPath));
+        return false;
+    case FileLock::Outcome::Failed:
+        *error = QStringLiteral("无法在 %1 中建立导出的锁文件（%2），导出没有进行").arg(native(final.absolutePath()), reason);
         return false;
     }
     tidyLeftovers();

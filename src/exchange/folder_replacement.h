@@ -5,9 +5,15 @@
 // removed. Killed at any moment, the final name holds the old folder or the
 // new one, whole; what an interrupted replacement left beside it is cleaned
 // up (or, where the final name was left empty, put back) by the next one.
-// Nothing is deleted or replaced through a symbolic link.
+// Nothing is deleted or replaced through a symbolic link. One replacement of
+// a folder runs at a time (a lock file ".<name>.lock" beside it).
 #include <QString>
 #include <functional>
+#include <memory>
+
+namespace qarnet {
+class FileLock;
+}
 
 namespace qarnet {
 
@@ -56,6 +62,7 @@ private:
     bool reached(ReplaceStep step);
     void tidyLeftovers();
 
+    std::unique_ptr<FileLock> m_lock;  // held from begin until destruction
     QString m_finalPath;
     QString m_newPath;
     bool m_stopped = false;

@@ -12,6 +12,7 @@
 #include "exchange/folder_replacement.h"
 #include "exchange_fixture.h"
 #include "scripted_prompter.h"
+#include "store/file_lock.h"
 #include "store/file_names.h"
 
 using namespace qarnet;
@@ -55,6 +56,7 @@ class TestExportSafety : public QObject {
 private slots:
     void interruptedExport_data();
     void interruptedExport();
+    void secondExportOfTheSameFolderWaitsItsTurn();
     void linkIsNeverFollowed_data();
     void linkIsNeverFollowed();
     void longNamesFit_data();
@@ -124,6 +126,32 @@ void TestExportSafety::interruptedExport()
     const ExportResult next = writeExport(f.state, {key}, QStringLiteral("张三"));
     QVERIFY2(next.ok, qPrintable(next.error));
     QCOMPARE(contentOf(final), oldExport);
+    QCOMPARE(entriesOf(exchangeFolder), QStringList{QStringLiteral("张三的导出文件")});
+}
+
+// Another export of the same unit (another window, qarnet-cli) at the same
+// time is refused: it would take the running one's new folder for a leftover.
+void TestExportSafety::secondExportOfTheSameFolderWaitsItsTurn()
+{
+    ExchangeFolder f;
+    QVERIFY(f.opened);
+    const qint64 key = addFullExpert(f.state.db, QStringLiteral("张三"), QStringLiteral("单位甲"), samplePhoto('a'));
+    const QString exchangeFolder = f.folder.filePath(QStringLiteral("导入导出文件"));
+    const QString final = exchangeFolder + QStringLiteral("/张三的导出文件");
+    QVERIFY(writeExport(f.state, {key}, QStringLiteral("张三")).ok);
+    const QMap<QString, QByteArray> before = contentOf(final);
+    {
+        FileLock running(exchangeFolder + QStringLiteral("/.张三的导出文件.lock"));
+        QCOMPARE(running.tryTake(nullptr), FileLock::Outcome::Taken);
+        makePhoto(f.state.db, key, 'b');
+        const ExportResult second = writeExport(f.state, {key}, QStringLiteral("张三"));
+        QVERIFY(!second.ok);
+        QVERIFY2(second.error.contains(QStringLiteral("另一个导出正在写入")), qPrintable(second.error));
+        QCOMPARE(contentOf(final), before);
+    }
+    const ExportResult after = writeExport(f.state, {key}, QStringLiteral("张三"));
+    QVERIFY2(after.ok, qPrintable(after.error));
+    QVERIFY(contentOf(final) != before);
     QCOMPARE(entriesOf(exchangeFolder), QStringList{QStringLiteral("张三的导出文件")});
 }
 
