@@ -50,6 +50,9 @@ struct Place {
     QString field;
 };
 
+// Bytes of the values of one record, together.
+constexpr qint64 kMostRecordBytes = kMostTagBytes;
+
 constexpr int kMostShown = 60;  // characters of a name or text in a message
 
 QString elided(const QString& text)
@@ -93,7 +96,7 @@ private:
     void readTable(const ExchangeTable& table);
     ImportLayout& layoutOf(const ExchangeTable& table);
     std::optional<qint64> highestSubRecordKey();
-    QList<Field> readFields(ImportLayout& layout, int record);
+    QList<Field> readFields(ImportLayout& layout, int record, qint64 line);
     void storeRecord(ImportLayout& layout, int record, qint64 line, QList<Field>& fields);
 
     // The columns a record's row must match, with their values.
@@ -325,17 +328,18 @@ void Importer::readTable(const ExchangeTable& table)
         }
         const qint64 line = m_xml.lineNumber();
         ImportLayout& layout = layoutOf(table);
-        QList<Field> fields = readFields(layout, record);
+        QList<Field> fields = readFields(layout, record, line);
         storeRecord(layout, record, line, fields);
         if (++m_records % 256 == 0)
             reportProgress();
     }
 }
 
-QList<Field> Importer::readFields(ImportLayout& layout, int record)
+QList<Field> Importer::readFields(ImportLayout& layout, int record, qint64 recordLine)
 {
     const ExchangeTable& table = layout.table();
     QList<Field> fields;
+    qint64 kept = 0;  // bytes of the values kept
     while (nextChild()) {
         const qint64 line = m_xml.lineNumber();
         if (m_xml.attributeCount() < 2)
@@ -349,8 +353,16 @@ QList<Field> Importer::readFields(ImportLayout& layout, int record)
         if (column < 0 && (table.reading != ImportReading::Summary || position == 1))
             refuse(Place{line, table.name, record, shownText(name)},
                    QStringLiteral("不是数据表 %1 的列").arg(table.dbTable));
-        // The value moves out of the reader: the import holds it once.
-        fields.append(Field{column, m_xml.takeAttributeValue(1), line});
+        // The value moves out of the reader: the import holds it once. A
+        // field not read keeps none.
+        fields.append(Field{column, column < 0 ? QByteArray("") : m_xml.takeAttributeValue(1), line});
+        // The values of one record are held together until it is written,
+        // and the database makes its record of all of them: together they
+        // are kept within the room of one start tag.
+        kept += fields.last().value.size();
+        if (kept > kMostRecordBytes)
+            refuse(Place{recordLine, table.name, record, {}},
+                   QStringLiteral("记录的字段值合计超过 %1 MB，交换文件不会有这样大的记录").arg(kMostRecordBytes / (1024 * 1024)));
         skipElement();
     }
     return fields;

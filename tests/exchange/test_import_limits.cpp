@@ -63,6 +63,7 @@ private slots:
     void beyondTheLimitsIsRefused_data();
     void beyondTheLimitsIsRefused();
     void withinTheLimitsImports();
+    void recordOfTooManyBytesIsRefused();
     void chineseValueAtTheLimit_data();
     void chineseValueAtTheLimit();
     void photoFiles_data();
@@ -118,6 +119,23 @@ void TestImportLimits::withinTheLimitsImports()
     const ImportOutcome outcome = importXml(f, totalinfo(info(basicTableXml(QStringLiteral("张三")) + table)));
     QVERIFY2(outcome.ok, qPrintable(outcome.message.left(300)));
     QCOMPARE(f.state.db.scalar(QStringLiteral("select length(ZJZJ0201) from zjzj02")).value().toLongLong(), kMostValueBytes);
+}
+
+void TestImportLimits::recordOfTooManyBytesIsRefused()
+{
+    // Two values of 9 MiB each: each within the limit of one value, together
+    // more than a record holds.
+    ExchangeFolder f;
+    QVERIFY(f.opened);
+    const QString big(9 * 1024 * 1024, u'x');
+    const QByteArray table = "<table tablename=\"ZJA37\">\r\n<record>\r\n" + fieldXml(QStringLiteral("A3700"), QStringLiteral("7"))
+        + fieldXml(QStringLiteral("A3707"), big) + fieldXml(QStringLiteral("A3707A"), big) + "</record>\r\n</table>\r\n";
+    const QStringList before = snapshot(f.state.db);
+    const ImportOutcome outcome = importXml(f, totalinfo(info(basicTableXml(QStringLiteral("张三")) + table)));
+    QVERIFY(!outcome.ok);
+    QVERIFY2(outcome.message.contains(QStringLiteral("第 56 行，第 1 位专家，表 ZJA37，第 1 条记录：记录的字段值合计超过 16 MB")),
+             qPrintable(outcome.message.left(300)));
+    QCOMPARE(snapshot(f.state.db), before);
 }
 
 void TestImportLimits::chineseValueAtTheLimit_data()
