@@ -10,7 +10,11 @@ namespace qarnet {
 
 namespace {
 
+#if defined(QARNET_XML_SMALL_CHUNKS)
+constexpr qsizetype kChunk = 8;  // the fuzzer's inputs cross many chunks
+#else
 constexpr qsizetype kChunk = 64 * 1024;
+#endif
 constexpr qsizetype kSlack = 8;  // room to look ahead past a chunk's end
 // Past this size a value being read is given room for the longest value
 // (which it may pass by a chunk before it is refused).
@@ -236,6 +240,23 @@ bool Utf8XmlReader::unexpectedEnd()
     return notWellFormed(QStringLiteral("文件在元素 <%1> 结束之前就结束了").arg(shown(m_names.last())));
 }
 
+// Not what the grammar wants at m_p: the end of the file, a character XML
+// does not allow, or else `reason`.
+bool Utf8XmlReader::unexpected(const QString& reason)
+{
+    if (m_failure != Failure::None)
+        return false;
+    if (peek() < 0)
+        return unexpectedEnd();
+    char32_t c = 0;
+    int length = 0;
+    if (!nextCharacter(&c, &length))
+        return false;
+    if (!isXmlChar(c))
+        return badCharacterAt();
+    return notWellFormed(reason);
+}
+
 bool Utf8XmlReader::overLimit(qint64 start, qint64 most, const QString& what, qint64 line)
 {
     if (offset() - start <= most)
@@ -416,8 +437,7 @@ bool Utf8XmlReader::readReference(QByteArray* into)
     if (!readName(&name))
         return notWellFormed(QStringLiteral("“&”之后不是实体引用或字符引用（“&”本身应写作 &amp;）"));
     if (peek() != ';')
-        return m_failure == Failure::None ? notWellFormed(QStringLiteral("实体引用 &%1 没有以“;”结束").arg(shown(name)))
-                                          : false;
+        return unexpected(QStringLiteral("实体引用 &%1 没有以“;”结束").arg(shown(name)));
     ++m_p;
     char replacement = 0;
     if (name == "lt")
@@ -443,7 +463,7 @@ bool Utf8XmlReader::readStartTag()
     const QString what = QStringLiteral("一个元素的开始标记");
     QByteArray name;
     if (!readName(&name))
-        return m_failure == Failure::None ? notWellFormed(QStringLiteral("“<”之后不是元素名")) : false;
+        return unexpected(QStringLiteral("“<”之后不是元素名"));
     if (m_names.size() >= kDeepestNesting)
         return refuse(QStringLiteral("元素嵌套超过 %1 层，不是交换文件").arg(kDeepestNesting), m_tokenLine);
     m_attributeCount = 0;
@@ -466,15 +486,8 @@ bool Utf8XmlReader::readStartTag()
             m_pendingEnd = true;
             break;
         }
-        if (!space) {
-            char32_t character = 0;
-            int length = 0;
-            if (!nextCharacter(&character, &length))
-                return false;
-            if (!isXmlChar(character))
-                return badCharacterAt();
-            return notWellFormed(QStringLiteral("元素 <%1> 的开始标记中，属性之前应有空白").arg(shown(name)));
-        }
+        if (!space)
+            return unexpected(QStringLiteral("元素 <%1> 的开始标记中，属性之前应有空白").arg(shown(name)));
         if (m_attributeCount == kMostAttributes)
             return refuse(QStringLiteral("一个元素的属性超过 %1 个，交换文件的元素最多只有两个属性").arg(kMostAttributes),
                           m_tokenLine);
@@ -482,9 +495,7 @@ bool Utf8XmlReader::readStartTag()
             m_attributes.append(Attribute());
         Attribute& attribute = m_attributes[m_attributeCount];
         if (!readName(&attribute.name))
-            return m_failure == Failure::None
-                ? notWellFormed(QStringLiteral("元素 <%1> 的开始标记中有不属于属性的字符").arg(shown(name)))
-                : false;
+            return unexpected(QStringLiteral("元素 <%1> 的开始标记中有不属于属性的字符").arg(shown(name)));
         for (qsizetype i = 0; i < m_attributeCount; ++i) {
             if (m_attributes.at(i).name == attribute.name)
                 return notWellFormed(QStringLiteral("元素 <%1> 的属性 %2 出现了两次").arg(shown(name), shown(attribute.name)));
@@ -492,17 +503,13 @@ bool Utf8XmlReader::readStartTag()
         if (!skipSpace(&space, start, kMostTagBytes, what, m_tokenLine))
             return false;
         if (peek() != '=')
-            return m_failure == Failure::None
-                ? notWellFormed(QStringLiteral("属性 %1 之后应是“=”").arg(shown(attribute.name)))
-                : false;
+            return unexpected(QStringLiteral("属性 %1 之后应是“=”").arg(shown(attribute.name)));
         ++m_p;
         if (!skipSpace(&space, start, kMostTagBytes, what, m_tokenLine))
             return false;
         const int quote = peek();
         if (quote != '"' && quote != '\'')
-            return m_failure == Failure::None
-                ? notWellFormed(QStringLiteral("属性 %1 的值应在引号之中").arg(shown(attribute.name)))
-                : false;
+            return unexpected(QStringLiteral("属性 %1 的值应在引号之中").arg(shown(attribute.name)));
         if (!readAttributeValue(attribute, start))
             return false;
         ++m_attributeCount;
@@ -588,7 +595,7 @@ bool Utf8XmlReader::readEndTag()
     const qint64 start = offset() - 2;  // at the "</"
     QByteArray name;
     if (!readName(&name))
-        return m_failure == Failure::None ? notWellFormed(QStringLiteral("“</”之后不是元素名")) : false;
+        return unexpected(QStringLiteral("“</”之后不是元素名"));
     if (peek() < 0)
         return unexpectedEnd();
     if (m_names.isEmpty())
@@ -600,9 +607,7 @@ bool Utf8XmlReader::readEndTag()
     if (!skipSpace(&space, start, kMostValueBytes, QStringLiteral("一个结束标记"), m_tokenLine))
         return false;
     if (peek() != '>')
-        return m_failure == Failure::None
-            ? notWellFormed(QStringLiteral("结束标记 </%1> 应以“>”结束").arg(shown(name)))
-            : false;
+        return unexpected(QStringLiteral("结束标记 </%1> 应以“>”结束").arg(shown(name)));
     ++m_p;
     m_attributeCount = 0;
     return true;
@@ -685,7 +690,7 @@ bool Utf8XmlReader::readComment()
             if (startsWith("--")) {
                 m_p += 2;
                 if (peek() != '>')
-                    return m_failure == Failure::None ? notWellFormed(QStringLiteral("注释中不能有“--”")) : false;
+                    return unexpected(QStringLiteral("注释中不能有“--”"));
                 ++m_p;
                 return true;
             }
@@ -748,7 +753,7 @@ bool Utf8XmlReader::readInstruction(bool atStart)
     const qint64 start = offset() - 2;
     QByteArray target;
     if (!readName(&target))
-        return m_failure == Failure::None ? notWellFormed(QStringLiteral("“<?”之后不是处理指令的名称")) : false;
+        return unexpected(QStringLiteral("“<?”之后不是处理指令的名称"));
     if (target == "xml") {
         if (atStart)
             return readDeclaration(start);
@@ -762,8 +767,7 @@ bool Utf8XmlReader::readInstruction(bool atStart)
         return true;
     }
     if (!isSpace(peek()))
-        return m_failure == Failure::None ? notWellFormed(QStringLiteral("处理指令 %1 的名称之后应有空白").arg(shown(target)))
-                                          : false;
+        return unexpected(QStringLiteral("处理指令 %1 的名称之后应有空白").arg(shown(target)));
     for (;;) {
         m_p = skipPlain(m_p, m_end, kInInstruction);
         if (overLimit(start, kMostValueBytes, what, m_tokenLine))
@@ -842,17 +846,17 @@ bool Utf8XmlReader::readDeclaration(qint64 start)
     if (!skipSpace(&space, start, kMostValueBytes, what, m_tokenLine))
         return false;
     if (!space || !pseudo(&name, &value) || name != "version")
-        return m_failure == Failure::None ? notWellFormed(wrong + QStringLiteral("（应先写 version）")) : false;
+        return unexpected(wrong + QStringLiteral("（应先写 version）"));
     const bool version1 = value.size() > 2 && value.startsWith("1.")
         && std::all_of(value.begin() + 2, value.end(), [](char c) { return c >= '0' && c <= '9'; });
     if (!version1)
         return notWellFormed(QStringLiteral("XML 声明的版本 %1 不是 1.x").arg(shown(value)));
     if (!wellFormedEnd(&ended))
-        return m_failure == Failure::None ? notWellFormed(wrong) : false;
+        return unexpected(wrong);
     if (ended)
         return true;
     if (!pseudo(&name, &value))
-        return m_failure == Failure::None ? notWellFormed(wrong) : false;
+        return unexpected(wrong);
     if (name == "encoding") {
         const bool encodingName = !value.isEmpty() && ((value.at(0) >= 'a' && value.at(0) <= 'z') || (value.at(0) >= 'A' && value.at(0) <= 'Z'))
             && std::all_of(value.begin(), value.end(), [](char c) {
@@ -864,19 +868,19 @@ bool Utf8XmlReader::readDeclaration(qint64 start)
         if (const QString mismatch = m_source->checkDeclaredEncoding(value); !mismatch.isEmpty())
             return refuse(mismatch, m_line);
         if (!wellFormedEnd(&ended))
-            return m_failure == Failure::None ? notWellFormed(wrong) : false;
+            return unexpected(wrong);
         if (ended)
             return true;
         if (!pseudo(&name, &value))
-            return m_failure == Failure::None ? notWellFormed(wrong) : false;
+            return unexpected(wrong);
     }
     if (name != "standalone" || (value != "yes" && value != "no"))
-        return m_failure == Failure::None ? notWellFormed(wrong) : false;
+        return unexpected(wrong);
     bool space2 = false;
     if (!skipSpace(&space2, start, kMostValueBytes, what, m_tokenLine))
         return false;
     if (!startsWith("?>"))
-        return m_failure == Failure::None ? notWellFormed(wrong) : false;
+        return unexpected(wrong);
     m_p += 2;
     return true;
 }
@@ -897,7 +901,7 @@ bool Utf8XmlReader::readMarkupAfterBang(bool inContent)
     }
     const int c = peek();
     if (c == '-' || c == '[' || c < 0)
-        return m_failure == Failure::None ? notWellFormed(QStringLiteral("“<!”之后不是注释或 CDATA 段")) : false;
+        return unexpected(QStringLiteral("“<!”之后不是注释或 CDATA 段"));
     // A document type or other declaration: an exchange file never has one.
     return refuse(QStringLiteral("文件含有文档类型定义（DTD）或其他声明，不是交换文件"), m_tokenLine);
 }

@@ -94,6 +94,7 @@ private:
     bool notWellFormed(const QString& reason);
     bool refuse(const QString& reason, qint64 line);
     bool unexpectedEnd();
+    bool unexpected(const QString& reason);
     bool badCharacterAt();
     bool unknownEntity(const QByteArray& name);
     bool overLimit(qint64 start, qint64 most, const QString& what, qint64 line);

@@ -175,6 +175,8 @@ void TestUtf8XmlReader::refused_data()
     QTest::newRow("a reference to U+FFFE") << at3("&#65534;") << bad << 3 << "&#xFFFE;";
     QTest::newRow("a reference without digits") << at3("<c x=\"&#x;\"/>") << bad << 3 << "字符引用";
     QTest::newRow("a control character in a value") << at3("<c x=\"a\x01\"/>") << bad << 3 << "U+0001";
+    QTest::newRow("a control character in a tag") << at3("<c x\x16y=\"1\"/>") << bad << 3 << "U+0016";
+    QTest::newRow("cut off in a tag") << QByteArray("<a>\n<b x") << bad << 2 << "元素 <a> 结束之前";
     QTest::newRow("a control character in text") << at3("a\x1F") << bad << 3 << "U+001F";
     QTest::newRow("U+0000 in a comment") << at3(QByteArray("<!-- \0 -->", 10)) << bad << 3 << "U+0000";
     QTest::newRow("U+FFFF in a name") << at3("<c\xEF\xBF\xBF/>") << bad << 3 << "U+FFFF";
