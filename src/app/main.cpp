@@ -11,6 +11,7 @@
 #include <cstdio>
 
 #include "app/data_folder.h"
+#include "app/font_configuration.h"
 #include "app/qt_translation.h"
 #include "app/window_memory.h"
 #include "maintenance/database_upgrade.h"
@@ -42,6 +43,8 @@ public:
 
 int main(int argc, char** argv)
 {
+    // Read meanwhile on a thread of its own; the window's first text needs it.
+    qarnet::FontConfigurationReader fonts;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Qarnet"));
     QApplication::setApplicationVersion(QStringLiteral(QARNET_VERSION));
@@ -87,6 +90,7 @@ int main(int argc, char** argv)
 
     const std::unique_ptr<QSettings> settings = qarnet::openUserSettings();
     qarnet::WindowMemory windowMemory(*settings);
+    fonts.wait();
     qarnet::MainWindow window(state, prompter);
     boxes.setParent(&window);
     busyWait.setParent(&window);
