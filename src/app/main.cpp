@@ -6,12 +6,13 @@
 // failure to start is written to standard error (exit 1) instead of a box.
 #include <QApplication>
 #include <QDir>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QTimer>
 #include <cstdio>
 
 #include "app/data_folder.h"
-#include "app/font_configuration.h"
+#include "app/font_preparation.h"
 #include "app/qt_translation.h"
 #include "app/window_memory.h"
 #include "maintenance/database_upgrade.h"
@@ -43,8 +44,8 @@ public:
 
 int main(int argc, char** argv)
 {
-    // Read meanwhile on a thread of its own; the window's first text needs it.
-    qarnet::FontConfigurationReader fonts;
+    // Made ready meanwhile on a thread of its own; the window's first text needs them.
+    qarnet::FontPreparation fonts;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Qarnet"));
     QApplication::setApplicationVersion(QStringLiteral(QARNET_VERSION));
@@ -52,6 +53,8 @@ int main(int argc, char** argv)
     // the window here would cost the start-up a theme search.
     QGuiApplication::setDesktopFileName(QStringLiteral("qarnet"));
     QApplication::setStyle(new qarnet::DeferredIconStyle);
+    fonts.applicationReady();
+    const auto fontsDone = qScopeGuard([&fonts] { fonts.wait(); });  // before the application ends
     qarnet::installQtChineseTranslation(app);
     QStringList arguments = QApplication::arguments().mid(1);
     const bool check = arguments.removeAll(QStringLiteral("--check")) > 0;
@@ -90,7 +93,6 @@ int main(int argc, char** argv)
 
     const std::unique_ptr<QSettings> settings = qarnet::openUserSettings();
     qarnet::WindowMemory windowMemory(*settings);
-    fonts.wait();
     qarnet::MainWindow window(state, prompter);
     boxes.setParent(&window);
     busyWait.setParent(&window);
