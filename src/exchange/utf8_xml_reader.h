@@ -59,8 +59,6 @@ public:
     QByteArrayView name() const { return m_names.isEmpty() ? QByteArrayView() : QByteArrayView(m_names.last()); }
     // The line (from 1) where the current start or end tag begins.
     qint64 lineNumber() const { return m_tokenLine; }
-    // Elements open, the current one included.
-    int depth() const { return int(m_names.size()); }
 
     // The attributes of the element just started, in the order of the file.
     qsizetype attributeCount() const { return m_attributeCount; }
@@ -120,14 +118,12 @@ private:
     const char* m_end = nullptr;
     qint64 m_consumed = 0;  // bytes before the buffer's start
     bool m_atEnd = false;
-    bool m_lastWasCr = false;
     qint64 m_line = 1;
     qint64 m_tokenLine = 1;
 
     Place m_place = Place::Prolog;
-    bool m_started = false;
     bool m_pendingEnd = false;  // an empty element's end comes next
-    bool m_popBeforeNext = false;
+    bool m_popBeforeNext = false;  // the element just ended is closed at the next read
     QList<QByteArray> m_names;  // open elements
     QList<Attribute> m_attributes;
     qsizetype m_attributeCount = 0;
