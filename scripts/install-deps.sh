@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libgl-dev qt6-translations-l10n
-    libzip-dev libxlsxwriter-dev libsodium-dev libfontconfig-dev
+    zlib1g-dev libxlsxwriter-dev libsodium-dev libfontconfig-dev
     fonts-noto-cjk
     python3 python3-openpyxl
     libreoffice-calc-nogui
