@@ -9,6 +9,6 @@ function(qarnet_add_test name)
     add_dependencies(${name} qarnet_database qarnet_resources)
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8;LC_ALL=C.UTF-8;QTEST_DISABLE_STACK_DUMP=1;QARNET_TEST_SHARE=${QARNET_SHARE_DIR};XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-home/config;XDG_DATA_HOME=${CMAKE_BINARY_DIR}/test-home/data"
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8;LC_ALL=C.UTF-8;FC_LANG=zh-cn;QTEST_DISABLE_STACK_DUMP=1;QARNET_TEST_SHARE=${QARNET_SHARE_DIR};XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-home/config;XDG_DATA_HOME=${CMAKE_BINARY_DIR}/test-home/data"
         TIMEOUT 600)
 endfunction()

@@ -44,6 +44,13 @@ public:
 
 int main(int argc, char** argv)
 {
+    // Every text of the window is Chinese: its fonts are chosen for Chinese,
+    // with the simplified forms, whatever language the system runs in
+    // (elsewhere the first font that has the characters may be a Japanese
+    // one, and 户, 所 or 类 take Japanese forms). A language the user names for
+    // fonts is kept. Read by the font configuration, so set before it starts.
+    if (!qEnvironmentVariableIsSet("FC_LANG"))
+        qputenv("FC_LANG", "zh-cn");
     // Made ready meanwhile on a thread of its own; the window's first text needs them.
     qarnet::FontPreparation fonts;
     QApplication app(argc, argv);

@@ -14,6 +14,10 @@ RecordGrid::RecordGrid(QWidget* parent) : QTableWidget(parent)
 {
     QHeaderView* header = horizontalHeader();
     header->setStretchLastSection(true);
+    // Columns as narrow as they are given: Qt's own least width is the
+    // font's widest glyph, which for a Chinese font is wider than a narrow
+    // column of numbers. A dragged column still keeps two digits' room.
+    header->setMinimumSectionSize(2 * fontMetrics().horizontalAdvance(QLatin1Char('0')));
     connect(this, &QTableWidget::currentCellChanged, this, [this](int row, int, int previousRow, int) {
         if (!m_quiet && row >= 0 && row != previousRow)
             emit rowChosen(row);
