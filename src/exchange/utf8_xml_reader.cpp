@@ -673,27 +673,29 @@ bool Utf8XmlReader::readText(bool inContent)
     }
 }
 
-bool Utf8XmlReader::readComment()
+// The rest of a comment, CDATA section or processing instruction, up to and
+// with `terminator`: characters of XML only, `forbidden` (when given) not
+// before the end, and no more than a value's limit from `start` on.
+bool Utf8XmlReader::skipMarkup(QByteArrayView terminator, QByteArrayView forbidden, const ByteTable& plain,
+                               qint64 start, const QString& what)
 {
-    const qint64 start = offset() - 4;
-    const QString what = QStringLiteral("一段注释");
+    const char first = terminator.front();
     for (;;) {
-        m_p = skipPlain(m_p, m_end, kInComment);
+        m_p = skipPlain(m_p, m_end, plain);
         if (overLimit(start, kMostValueBytes, what, m_tokenLine))
             return false;
         const int c = peek();
         if (c < 0)
             return unexpectedEnd();
-        if (c < 0x80 && !kInComment[std::size_t(c)])
+        if (c < 0x80 && !plain[std::size_t(c)])
             continue;  // more plain characters, read into the buffer by peek()
-        if (c == '-') {
-            if (startsWith("--")) {
-                m_p += 2;
-                if (peek() != '>')
-                    return unexpected(QStringLiteral("注释中不能有“--”"));
-                ++m_p;
+        if (c == first) {
+            if (startsWith(terminator)) {
+                m_p += terminator.size();
                 return true;
             }
+            if (!forbidden.isEmpty() && startsWith(forbidden))
+                return unexpected(QStringLiteral("%1中不能有“%2”").arg(what.mid(2), QString::fromLatin1(forbidden)));
             ++m_p;
         } else if (c == '\n' || c == '\r') {
             newline(char(c));
@@ -711,39 +713,14 @@ bool Utf8XmlReader::readComment()
     }
 }
 
+bool Utf8XmlReader::readComment()
+{
+    return skipMarkup("-->", "--", kInComment, offset() - 4, QStringLiteral("一段注释"));
+}
+
 bool Utf8XmlReader::readCData()
 {
-    const qint64 start = offset() - 9;
-    const QString what = QStringLiteral("一段 CDATA 文字");
-    for (;;) {
-        m_p = skipPlain(m_p, m_end, kInCData);
-        if (overLimit(start, kMostValueBytes, what, m_tokenLine))
-            return false;
-        const int c = peek();
-        if (c < 0)
-            return unexpectedEnd();
-        if (c < 0x80 && !kInCData[std::size_t(c)])
-            continue;  // more plain characters, read into the buffer by peek()
-        if (c == ']') {
-            if (startsWith("]]>")) {
-                m_p += 3;
-                return true;
-            }
-            ++m_p;
-        } else if (c == '\n' || c == '\r') {
-            newline(char(c));
-        } else if (c >= 0x80) {
-            char32_t character = 0;
-            int length = 0;
-            if (!nextCharacter(&character, &length))
-                return false;
-            if (!isXmlChar(character))
-                return badCharacterAt();
-            m_p += length;
-        } else {
-            return badCharacterAt();
-        }
-    }
+    return skipMarkup("]]>", {}, kInCData, offset() - 9, QStringLiteral("一段 CDATA 文字"));
 }
 
 // A processing instruction after its "<?"; at the very start of the file
@@ -768,35 +745,7 @@ bool Utf8XmlReader::readInstruction(bool atStart)
     }
     if (!isSpace(peek()))
         return unexpected(QStringLiteral("处理指令 %1 的名称之后应有空白").arg(shown(target)));
-    for (;;) {
-        m_p = skipPlain(m_p, m_end, kInInstruction);
-        if (overLimit(start, kMostValueBytes, what, m_tokenLine))
-            return false;
-        const int c = peek();
-        if (c < 0)
-            return unexpectedEnd();
-        if (c < 0x80 && !kInInstruction[std::size_t(c)])
-            continue;  // more plain characters, read into the buffer by peek()
-        if (c == '?') {
-            if (startsWith("?>")) {
-                m_p += 2;
-                return true;
-            }
-            ++m_p;
-        } else if (c == '\n' || c == '\r') {
-            newline(char(c));
-        } else if (c >= 0x80) {
-            char32_t character = 0;
-            int length = 0;
-            if (!nextCharacter(&character, &length))
-                return false;
-            if (!isXmlChar(character))
-                return badCharacterAt();
-            m_p += length;
-        } else {
-            return badCharacterAt();
-        }
-    }
+    return skipMarkup("?>", {}, kInInstruction, start, what);
 }
 
 // The XML declaration after its "<?xml": version, then encoding and

@@ -15,6 +15,7 @@
 #include <QByteArrayView>
 #include <QList>
 #include <QString>
+#include <array>
 #include <memory>
 
 class QIODevice;
@@ -106,6 +107,8 @@ private:
     bool readAttributeValue(Attribute& attribute, qint64 tagStart);
     bool readEndTag();
     bool readText(bool inContent);
+    bool skipMarkup(QByteArrayView terminator, QByteArrayView forbidden, const std::array<bool, 128>& plain, qint64 start,
+                    const QString& what);
     bool readComment();
     bool readCData();
     bool readInstruction(bool atStart);
