@@ -192,6 +192,22 @@ bool Utf8XmlReader::startsWith(QByteArrayView text)
     return ensure(text.size()) && std::memcmp(m_p, text.data(), size_t(text.size())) == 0;
 }
 
+// Takes the character of several bytes at m_p, one that XML allows, and
+// appends its bytes to `into` when given.
+bool Utf8XmlReader::takeCharacter(QByteArray* into)
+{
+    char32_t character = 0;
+    int length = 0;
+    if (!nextCharacter(&character, &length))
+        return false;
+    if (!isXmlChar(character))
+        return badCharacterAt();
+    if (into)
+        into->append(m_p, length);
+    m_p += length;
+    return true;
+}
+
 // Takes the line break at m_p (CR LF, CR or LF: one line).
 void Utf8XmlReader::newline(char byte)
 {
@@ -548,14 +564,8 @@ bool Utf8XmlReader::readAttributeValue(Attribute& attribute, qint64 tagStart)
             break;
         }
         if (c >= 0x80) {
-            char32_t character = 0;
-            int length = 0;
-            if (!nextCharacter(&character, &length))
+            if (!takeCharacter(&value))
                 return false;
-            if (!isXmlChar(character))
-                return badCharacterAt();
-            value.append(m_p, length);
-            m_p += length;
             continue;
         }
         switch (c) {
@@ -643,13 +653,8 @@ bool Utf8XmlReader::readText(bool inContent)
             continue;
         }
         if (c >= 0x80) {
-            char32_t character = 0;
-            int length = 0;
-            if (!nextCharacter(&character, &length))
+            if (!takeCharacter(nullptr))
                 return false;
-            if (!isXmlChar(character))
-                return badCharacterAt();
-            m_p += length;
             continue;
         }
         switch (c) {
@@ -700,13 +705,8 @@ bool Utf8XmlReader::skipMarkup(QByteArrayView terminator, QByteArrayView forbidd
         } else if (c == '\n' || c == '\r') {
             newline(char(c));
         } else if (c >= 0x80) {
-            char32_t character = 0;
-            int length = 0;
-            if (!nextCharacter(&character, &length))
+            if (!takeCharacter(nullptr))
                 return false;
-            if (!isXmlChar(character))
-                return badCharacterAt();
-            m_p += length;
         } else {
             return badCharacterAt();
         }

@@ -107,6 +107,7 @@ private:
     bool readAttributeValue(Attribute& attribute, qint64 tagStart);
     bool readEndTag();
     bool readText(bool inContent);
+    bool takeCharacter(QByteArray* into);
     bool skipMarkup(QByteArrayView terminator, QByteArrayView forbidden, const std::array<bool, 128>& plain, qint64 start,
                     const QString& what);
     bool readComment();
