@@ -219,34 +219,32 @@ void Utf8XmlReader::newline(char byte)
 
 // ---- failures ----
 
-bool Utf8XmlReader::notWellFormed(const QString& reason)
+// The first failure is the one told; what follows from it is not.
+bool Utf8XmlReader::fail(Failure kind, const QString& reason, qint64 line)
 {
     if (m_failure == Failure::None) {
-        m_failure = Failure::NotWellFormed;
-        m_reason = reason;
-        m_failureLine = m_line;
-    }
-    return false;
-}
-
-bool Utf8XmlReader::refuse(const QString& reason, qint64 line)
-{
-    if (m_failure == Failure::None) {
-        m_failure = Failure::Refused;
+        m_failure = kind;
         m_reason = reason;
         m_failureLine = line;
     }
     return false;
 }
 
+bool Utf8XmlReader::notWellFormed(const QString& reason)
+{
+    return fail(Failure::NotWellFormed, reason, m_line);
+}
+
+bool Utf8XmlReader::refuse(const QString& reason, qint64 line)
+{
+    return fail(Failure::Refused, reason, line);
+}
+
 bool Utf8XmlReader::unknownEntity(const QByteArray& name)
 {
-    if (m_failure == Failure::None) {
-        m_failure = Failure::UnknownEntity;
+    if (m_failure == Failure::None)
         m_entity = name;
-        m_failureLine = m_line;
-    }
-    return false;
+    return fail(Failure::UnknownEntity, QString(), m_line);
 }
 
 bool Utf8XmlReader::unexpectedEnd()

@@ -90,6 +90,7 @@ private:
     void newline(char byte);
 
     // Failures: all give false, so that a parse returns at once.
+    bool fail(Failure kind, const QString& reason, qint64 line);
     bool notWellFormed(const QString& reason);
     bool refuse(const QString& reason, qint64 line);
     bool unexpectedEnd();
