@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <cerrno>
+#include <system_error>
 
 #include "system_error_text.h"
 
@@ -53,7 +54,11 @@ bool flushFolderToDisk(const QString& folder, QString* reason)
 
 FolderWriteback::FolderWriteback(QString folder) : m_folder(std::move(folder))
 {
-    m_thread = std::thread([this] { run(); });
+    try {
+        m_thread = std::thread([this] { run(); });
+    } catch (const std::system_error&) {
+        // No thread to spare: each file is set on its way as it is handed.
+    }
 }
 
 FolderWriteback::~FolderWriteback()
@@ -63,6 +68,10 @@ FolderWriteback::~FolderWriteback()
 
 void FolderWriteback::hand(int handle)
 {
+    if (!m_thread.joinable()) {
+        writeBackAndClose(handle);
+        return;
+    }
     std::unique_lock lock(m_mutex);
     m_changed.wait(lock, [this] { return m_handles.size() < kMostWaiting; });
     m_handles.push_back(handle);
@@ -93,21 +102,26 @@ void FolderWriteback::run()
             m_handles.pop_front();
             m_changed.notify_all();
         }
+        writeBackAndClose(handle);
+    }
+}
+
+void FolderWriteback::writeBackAndClose(int handle)
+{
 #if defined(Q_OS_LINUX)
-        // Only begun here: a failure of the writing is told by the flush.
-        ::sync_file_range(handle, 0, 0, SYNC_FILE_RANGE_WRITE);
+    // Only begun here: a failure of the writing is told by the flush.
+    ::sync_file_range(handle, 0, 0, SYNC_FILE_RANGE_WRITE);
 #endif
 #if defined(Q_OS_WIN)
-        const bool closed = ::_close(handle) == 0;
+    const bool closed = ::_close(handle) == 0;
 #else
-        const bool closed = ::close(handle) == 0 || errno == EINTR;
+    const bool closed = ::close(handle) == 0 || errno == EINTR;
 #endif
-        if (!closed) {
-            const int error = errno;
-            std::lock_guard lock(m_mutex);
-            if (m_closeError == 0)
-                m_closeError = error;
-        }
+    if (!closed) {
+        const int error = errno;
+        std::lock_guard lock(m_mutex);
+        if (m_closeError == 0)
+            m_closeError = error;
     }
 }
 

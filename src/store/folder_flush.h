@@ -44,6 +44,7 @@ public:
 
 private:
     void run();
+    void writeBackAndClose(int handle);
     void stop();
 
     QString m_folder;
