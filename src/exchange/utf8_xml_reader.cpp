@@ -192,16 +192,28 @@ bool Utf8XmlReader::startsWith(QByteArrayView text)
     return ensure(text.size()) && std::memcmp(m_p, text.data(), size_t(text.size())) == 0;
 }
 
-// Takes the character of several bytes at m_p, one that XML allows, and
-// appends its bytes to `into` when given.
-bool Utf8XmlReader::takeCharacter(QByteArray* into)
+// The length of the character at m_p, one that XML allows; 0 (the file
+// refused) for anything else. The character is not taken.
+int Utf8XmlReader::xmlCharacterLength()
 {
     char32_t character = 0;
     int length = 0;
     if (!nextCharacter(&character, &length))
+        return 0;
+    if (!isXmlChar(character)) {
+        badCharacterAt();
+        return 0;
+    }
+    return length;
+}
+
+// Takes the character of several bytes at m_p, one that XML allows, and
+// appends its bytes to `into` when given.
+bool Utf8XmlReader::takeCharacter(QByteArray* into)
+{
+    const int length = xmlCharacterLength();
+    if (length == 0)
         return false;
-    if (!isXmlChar(character))
-        return badCharacterAt();
     if (into)
         into->append(m_p, length);
     m_p += length;
@@ -262,12 +274,8 @@ bool Utf8XmlReader::unexpected(const QString& reason)
         return false;
     if (peek() < 0)
         return unexpectedEnd();
-    char32_t c = 0;
-    int length = 0;
-    if (!nextCharacter(&c, &length))
+    if (xmlCharacterLength() == 0)
         return false;
-    if (!isXmlChar(c))
-        return badCharacterAt();
     return notWellFormed(reason);
 }
 

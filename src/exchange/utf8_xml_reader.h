@@ -108,6 +108,7 @@ private:
     bool readAttributeValue(Attribute& attribute, qint64 tagStart);
     bool readEndTag();
     bool readText(bool inContent);
+    int xmlCharacterLength();
     bool takeCharacter(QByteArray* into);
     bool skipMarkup(QByteArrayView terminator, QByteArrayView forbidden, const std::array<bool, 128>& plain, qint64 start,
                     const QString& what);
